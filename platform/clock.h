@@ -1,0 +1,36 @@
+// The clock and calendar service. All time in the door comes from here, so a
+// fake clock can cross midnight in a test without sleeping.
+#pragma once
+
+#include <span>
+
+namespace lintel {
+
+struct LocalTime {
+  int year = 1994;
+  int month = 1;
+  int day = 1;
+  double secondsSinceMidnight = 0;  // with fractions
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalTime Now() = 0;
+  // Seconds on a clock that never jumps back; for deadlines only.
+  virtual double Monotonic() = 0;
+  // Sleeps; nothing else runs meanwhile.
+  virtual void Sleep(double seconds) = 0;
+  // Blocks until one of fds is readable, a signal arrives or the time is up.
+  virtual void WaitForInput(std::span<const int> fds, double seconds) = 0;
+};
+
+class RealClock : public Clock {
+ public:
+  LocalTime Now() override;
+  double Monotonic() override;
+  void Sleep(double seconds) override;
+  void WaitForInput(std::span<const int> fds, double seconds) override;
+};
+
+}  // namespace lintel

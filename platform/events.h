@@ -1,0 +1,49 @@
+// The event machinery: sysop key traps, the 30-second timer, the carrier
+// event and the hang-up signals, all queued here and run by EventCheck
+// between the door's steps. A running handler is not re-entered by its own
+// event; other events may run inside it.
+#pragma once
+
+#include <string>
+
+#include "platform/local_console.h"
+
+namespace lintel {
+
+using EventHandler = void (*)();
+
+// Attaches a handler to a key; the trap starts disabled.
+void DefineKeyTrap(const DosKey& key, EventHandler handler);
+void EnableKeyTrap(const DosKey& key, bool enabled);
+
+// Runs handler every intervalSeconds from now on.
+void ArmTimer(double intervalSeconds, EventHandler handler);
+// Seconds until the timer is due; a day when it is not armed.
+double SecondsUntilTimer();
+
+void SetCarrierHandler(EventHandler handler);
+void EnableCarrierEvent(bool enabled);
+void RaiseCarrierEvent();
+
+// SIGHUP and SIGTERM run this handler at the next event check.
+void SetHangUpHandler(EventHandler handler);
+void InstallSignalHandlers();
+bool HangUpSignalled();
+// Readable once a hang-up signal arrived, so that waits wake for it; -1 when
+// the signal handlers are not installed.
+int SignalFd();
+
+// Reads the local keyboard: trapped keys become events, the rest wait for
+// TakeLocalKey.
+void PumpKeyboard();
+// Runs every pending event whose handler is enabled and not running.
+void EventCheck();
+
+// The next local key that no trap took; empty when none is waiting.
+DosKey TakeLocalKey();
+bool LocalKeyWaiting();
+
+// Forgets every trap, timer, handler and waiting key.
+void ResetEvents();
+
+}  // namespace lintel

@@ -1,0 +1,68 @@
+// Files as the door sees them: DOS names found case-insensitively, text read
+// line by line, drop files replaced through a temporary file and a rename,
+// record files updated in place, and log lines appended in one write.
+// Every failure is raised as a run-time error with the error table's code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lintel {
+
+// The path as given when it exists, else with each component matched
+// case-insensitively within its directory; components that match nothing
+// are kept as given.
+std::string ResolvePath(const std::string& path);
+
+// True when a file or directory of that name exists (case-insensitively).
+bool PathExists(const std::string& path);
+
+// Length in bytes; a run-time error when the file cannot be examined.
+int64_t FileLength(const std::string& path);
+
+// A text file read line by line: lines end at LF, a CR before it is dropped,
+// and a last line without a line end is a line. Reads in blocks, so a file of
+// any size is read in constant memory.
+class TextFileReader {
+ public:
+  explicit TextFileReader(const std::string& path);  // 53, 76, 70, ...
+  ~TextFileReader();
+  TextFileReader(const TextFileReader&) = delete;
+  TextFileReader& operator=(const TextFileReader&) = delete;
+
+  // Reads the next line; false at the end of the file.
+  bool ReadLine(std::string& line);
+  // Reads the next line; reading past the end is run-time error 62.
+  std::string NextLine();
+  bool AtEnd();
+  void Close();
+
+ private:
+  bool Fill();
+  int fd_ = -1;
+  std::string buffer_;
+  size_t position_ = 0;
+  bool eof_ = false;
+};
+
+// Reads up to count bytes from the start of a file.
+std::string ReadFilePrefix(const std::string& path, size_t count);
+
+// Replaces a file whole: the contents go to a temporary file beside it, which
+// is renamed over the original, so a failed write leaves the original intact.
+void ReplaceFile(const std::string& path, std::string_view contents);
+
+// Reads record n (from 1) of a file of fixed-length records; a record that
+// the file does not hold in full is run-time error 62.
+std::string ReadRecord(const std::string& path, int64_t recordLength, int64_t recordNumber);
+
+// Rewrites record n in place, without truncating the file.
+void WriteRecord(const std::string& path, int64_t recordLength, int64_t recordNumber,
+                 std::string_view record);
+
+// Appends with one write on a file opened with O_APPEND, so that nodes
+// appending at the same moment never interleave.
+void AppendToFile(const std::string& path, std::string_view text);
+
+}  // namespace lintel

@@ -1,0 +1,35 @@
+// Child processes: the restore batch and the sysop's shell. Abstract so tests
+// can record runs; PosixProcessRunner is the real one.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lintel {
+
+class ProcessRunner {
+ public:
+  virtual ~ProcessRunner() = default;
+  // Runs program with arguments, without any shell parsing them: executed
+  // directly when executable, else as /bin/sh program args... Standard input
+  // is /dev/null; standard output and error go to output as they come.
+  // Waits for the end; returns the exit status (-1 when it could not start).
+  virtual int RunBatch(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::function<void(std::string_view)>& output) = 0;
+  // Runs $SHELL (default /bin/sh) on the sysop's terminal and waits for it.
+  virtual void RunShell() = 0;
+};
+
+class PosixProcessRunner : public ProcessRunner {
+ public:
+  int RunBatch(const std::string& program, const std::vector<std::string>& arguments,
+               const std::function<void(std::string_view)>& output) override;
+  void RunShell() override;
+};
+
+// The operating system's version numbers (from uname's release).
+void OperatingSystemVersion(int& major, int& minor);
+
+}  // namespace lintel

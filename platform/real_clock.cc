@@ -1,0 +1,44 @@
+#include <poll.h>
+#include <time.h>
+
+#include <cerrno>
+#include <cmath>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace lintel {
+
+LocalTime RealClock::Now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm parts{};
+  localtime_r(&now.tv_sec, &parts);
+  return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+                   parts.tm_hour * 3600.0 + parts.tm_min * 60.0 + parts.tm_sec + now.tv_nsec / 1e9};
+}
+
+double RealClock::Monotonic() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+void RealClock::Sleep(double seconds) {
+  if (seconds <= 0) return;
+  timespec left{static_cast<time_t>(seconds),
+                static_cast<long>((seconds - std::floor(seconds)) * 1e9)};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+void RealClock::WaitForInput(std::span<const int> fds, double seconds) {
+  std::vector<pollfd> polled;
+  for (int fd : fds) {
+    if (fd >= 0) polled.push_back(pollfd{fd, POLLIN, 0});
+  }
+  int timeout = seconds <= 0 ? 0 : static_cast<int>(std::ceil(seconds * 1000));
+  poll(polled.data(), polled.size(), timeout);
+}
+
+}  // namespace lintel

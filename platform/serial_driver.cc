@@ -1,0 +1,54 @@
+#include "platform/serial_driver.h"
+
+#include "platform/events.h"
+#include "platform/services.h"
+
+namespace lintel {
+
+namespace {
+bool portOpen = false;
+SerialLine& Line() { return *CurrentServices().serial; }
+}  // namespace
+
+void SerialOpen(int16_t port, int16_t irq, int16_t dataBits, int16_t parity, int32_t rate,
+                int16_t flowControl) {
+  Line().Open(port, irq, dataBits, parity, rate, flowControl);
+  portOpen = true;
+}
+
+void SerialClose() {
+  if (!portOpen) return;
+  portOpen = false;
+  Line().Close();
+}
+
+bool SerialPortOpen() { return portOpen; }
+
+void SerialSend(std::string_view bytes) {
+  if (!portOpen || bytes.empty()) return;
+  if (!Line().Send(bytes)) RaiseCarrierEvent();
+}
+
+bool SerialHasInput() {
+  if (!portOpen) return false;
+  if (Line().HasInput()) return true;
+  if (!Line().CarrierPresent()) RaiseCarrierEvent();
+  return false;
+}
+
+int SerialReadChar() {
+  if (!SerialHasInput()) return 0;
+  int byte = Line().ReadByte();
+  return byte < 0 ? 0 : byte;
+}
+
+void SerialFlushInput() {
+  if (portOpen) Line().FlushInput();
+}
+
+int16_t SerialCarrier() {
+  if (!portOpen) return 0;
+  return Line().CarrierPresent() ? 0 : 1;
+}
+
+}  // namespace lintel

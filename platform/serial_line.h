@@ -1,0 +1,53 @@
+// The caller's line: a serial port, a pty, or standard input and output.
+// Abstract so it can be faked in tests; PosixSerialLine is the real one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lintel {
+
+class SerialLine {
+ public:
+  virtual ~SerialLine() = default;
+  // port 1-4 selects LINTEL_COM<n> (default /dev/ttyS<n-1>); 0 opens nothing.
+  // rate 0 keeps the line's speed; flowControl 2 is hardware handshake.
+  virtual void Open(int16_t port, int16_t irq, int16_t dataBits, int16_t parity, int32_t rate,
+                    int16_t flowControl) = 0;
+  // Restores the settings found at Open; never drops DTR.
+  virtual void Close() = 0;
+  // Writes every byte; false when the peer is gone (the rest is dropped).
+  virtual bool Send(std::string_view bytes) = 0;
+  // Pulls what the kernel holds into the receive buffer; false when empty.
+  virtual bool HasInput() = 0;
+  // One received byte, or -1 when none is waiting.
+  virtual int ReadByte() = 0;
+  virtual void FlushInput() = 0;
+  virtual bool CarrierPresent() = 0;
+  // Descriptor to wait on for input, -1 when there is none.
+  virtual int InputFd() const = 0;
+};
+
+class PosixSerialLine : public SerialLine {
+ public:
+  ~PosixSerialLine() override;
+  void Open(int16_t port, int16_t irq, int16_t dataBits, int16_t parity, int32_t rate,
+            int16_t flowControl) override;
+  void Close() override;
+  bool Send(std::string_view bytes) override;
+  bool HasInput() override;
+  int ReadByte() override;
+  void FlushInput() override;
+  bool CarrierPresent() override;
+  int InputFd() const override;
+
+ private:
+  struct State;
+  State* state_ = nullptr;
+};
+
+// The device path for port n: LINTEL_COM<n> when set, else /dev/ttyS<n-1>.
+std::string SerialDevicePath(int port);
+
+}  // namespace lintel

@@ -165,6 +165,13 @@ bool LocalKeyWaiting() {
   return !state.localKeys.empty();
 }
 
+void StopAllEvents() {
+  for (KeyTrap& trap : state.traps) trap.event.enabled = false;
+  state.timer.enabled = false;
+  state.carrier.enabled = false;
+  state.hangUp.enabled = false;
+}
+
 void ResetEvents() {
   state = EventState{};
   hangUpFlag = 0;

@@ -43,6 +43,9 @@ void EventCheck();
 DosKey TakeLocalKey();
 bool LocalKeyWaiting();
 
+// Disables every trap, the timer and the carrier event: the door is ending.
+void StopAllEvents();
+
 // Forgets every trap, timer, handler and waiting key.
 void ResetEvents();
 

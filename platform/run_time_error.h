@@ -16,6 +16,7 @@ enum ErrorCode : int16_t {
   kInputPastEnd = 62,
   kDeviceUnavailable = 68,
   kPermissionDenied = 70,
+  kPathFileAccessError = 75,  // a directory where a file was expected
   kPathNotFound = 76,
 };
 

@@ -51,4 +51,6 @@ int16_t SerialCarrier() {
   return Line().CarrierPresent() ? 0 : 1;
 }
 
+void ResetSerialDriver() { portOpen = false; }
+
 }  // namespace lintel

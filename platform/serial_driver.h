@@ -21,4 +21,7 @@ void SerialFlushInput();
 // Nonzero when there is no carrier.
 int16_t SerialCarrier();
 
+// Forgets an open port without closing it (tests start afresh).
+void ResetSerialDriver();
+
 }  // namespace lintel

@@ -1,0 +1,7 @@
+#include "console/console_state.h"
+
+namespace lintel {
+
+ConsoleState consoleState;
+
+}  // namespace lintel

@@ -1,0 +1,32 @@
+// The one way text reaches the caller and the local screen: colour markup
+// turned into ANSI sequences (or stripped for plain terminals), the cursor
+// record kept, and the caller's colour variables corrected in place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lintel {
+
+// Every argument is by reference: text takes the case change, fg and bg the
+// colour corrections and markup colour, so callers set each one afresh.
+void DoorPrint(std::string& text, int16_t& fg, int16_t& bg, int16_t& blink, int16_t& beep,
+               int16_t& row, int16_t& column, int16_t& lineEnd, int16_t& centre, int16_t& caseMode);
+
+// Ends count lines on both sides.
+void NewLines(const int16_t& count);
+
+struct PrintOptions {
+  int16_t row = 0;
+  int16_t column = 0;
+  int16_t lineEnd = 0;
+  int16_t centre = 0;
+  int16_t blink = 0;
+  int16_t beep = 0;
+};
+
+// DoorPrint for callers that set every argument afresh and keep none of the
+// corrections: Print("Hello", 13, 0, {.row = 15, .lineEnd = 1, .centre = 1}).
+void Print(std::string text, int16_t fg, int16_t bg, PrintOptions options = {});
+
+}  // namespace lintel

@@ -1,0 +1,53 @@
+#include "console/screen_control.h"
+
+#include <string>
+
+#include "console/console_state.h"
+#include "dropfiles/caller_record.h"
+#include "lifecycle/machine_helpers.h"
+#include "platform/serial_driver.h"
+#include "platform/services.h"
+#include "supervision/status_line.h"
+
+namespace lintel {
+
+void ClearScreen() {
+  consoleState.cursorRow = 1;
+  consoleState.cursorColumn = 1;
+  if (!callerRecord.localMode) SerialSend(consoleState.ansiDetected ? AnsiClear : "\f");
+  if (!callerRecord.statusLineOn) return;
+  ScreenModel& screen = LocalScreen();
+  screen.SetWindow(1, ScreenModel::kRows);
+  screen.SetColor(7, 0);
+  screen.ClearWindow();
+  screen.SetColor(0, 7);
+  const std::string blanks(ScreenModel::kColumns, ' ');
+  screen.Locate(24, 1);
+  screen.Write(blanks);
+  screen.Locate(25, 1);
+  screen.Write(blanks);
+  screen.SetColor(7, 0);
+  screen.SetWindow(1, 23);
+  screen.Locate(1, 1);
+  screen.SetCursorVisible(true);
+  ShowStatusLine();
+}
+
+void DetectAnsi() {
+  if (callerRecord.localMode) {
+    consoleState.ansiDetected = true;
+    return;
+  }
+  SerialFlushInput();
+  SerialSend("\x1b[6n");  // cursor position report request
+  WaitSeconds(2);
+  while (SerialHasInput()) {
+    if (SerialReadChar() == '[') {
+      consoleState.ansiDetected = true;
+      SerialFlushInput();
+      return;
+    }
+  }
+}
+
+}  // namespace lintel

@@ -1,0 +1,16 @@
+// Clearing both screens (with the local status rows rebuilt) and the one
+// probe of the caller's terminal for ANSI.
+#pragma once
+
+namespace lintel {
+
+// Clears the caller's terminal (ANSI clear or a form feed) and, while the
+// local display is on, the local screen with its status rows; the cursor
+// record goes to row 1, column 1.
+void ClearScreen();
+
+// Asks the caller's terminal for its cursor position; a "[" in the reply
+// within 2 seconds sets ansiDetected. A local call is ANSI without a probe.
+void DetectAnsi();
+
+}  // namespace lintel

@@ -1,0 +1,82 @@
+#include "dropfiles/caller_record.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/run_time_error.h"
+#include "platform/time_of_day.h"
+
+namespace lintel {
+
+CallerRecord callerRecord;
+
+bool PcboardMode() {
+  return callerRecord.dropFileKind == DropFileKind::PcboardSys ||
+         callerRecord.dropFileKind == DropFileKind::UsersSys;
+}
+
+void UpdateTimeLeft() {
+  CallerRecord& r = callerRecord;
+  int now = MinuteOfDay();
+  if (now < r.doorStartMinute) now += 1440;
+  r.minutesInDoor = static_cast<int16_t>(now - r.doorStartMinute);
+  int on = now - r.logonMinute;
+  if (on < 0) on += 1440;
+  r.minutesOn = static_cast<int16_t>(on);
+  int left = r.timeLeftAtEntry - r.timeAdjustMinutes - r.minutesInDoor;
+  r.timeLeftMinutes = static_cast<int16_t>(left < 1 ? 0 : left);
+}
+
+double TextToDouble(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  std::string number;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) number += text[i++];
+  size_t digits = 0;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) number += text[i++], ++digits;
+  if (i < text.size() && text[i] == '.') {
+    number += text[i++];
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) number += text[i++], ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i + 1 < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < text.size() && (text[j] == '-' || text[j] == '+')) exponent += text[j++];
+    size_t start = j;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) exponent += text[j++];
+    if (j > start) number += exponent;
+  }
+  return std::strtod(number.c_str(), nullptr);
+}
+
+namespace {
+template <typename Int>
+Int ToInteger(std::string_view text) {
+  double value = std::nearbyint(TextToDouble(text));
+  if (!(value >= std::numeric_limits<Int>::min() && value <= std::numeric_limits<Int>::max())) {
+    RaiseRunTimeError(kOverflow);
+  }
+  return static_cast<Int>(value);
+}
+}  // namespace
+
+int16_t TextToInt16(std::string_view text) { return ToInteger<int16_t>(text); }
+int32_t TextToInt32(std::string_view text) { return ToInteger<int32_t>(text); }
+
+std::string Trim(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace lintel

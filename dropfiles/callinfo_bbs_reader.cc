@@ -1,0 +1,6 @@
+#include "dropfiles/drop_file_readers.h"
+#include "platform/run_time_error.h"
+
+namespace lintel {
+void ReadCallinfoBbs() { RaiseRunTimeError(73); }
+}  // namespace lintel

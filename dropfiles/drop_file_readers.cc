@@ -1,0 +1,46 @@
+#include "dropfiles/drop_file_readers.h"
+
+#include "lifecycle/error_trap.h"
+#include "platform/run_time_error.h"
+#include "platform/services.h"
+#include "platform/time_of_day.h"
+
+namespace lintel {
+
+namespace {
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+}  // namespace
+
+DropFileReader ReaderForPath(const std::string& path) {
+  if (EndsWith(path, "PCBOARD.SYS")) return ReadPcboardSys;
+  if (EndsWith(path, "USERS.SYS")) return ReadUsersSys;
+  if (EndsWith(path, "DOOR.SYS")) return ReadDoorSys;
+  if (EndsWith(path, "CALLINFO.BBS")) return ReadCallinfoBbs;
+  if (EndsWith(path, "CHAIN.TXT")) return ReadChainTxt;
+  std::string last12 = path.size() > 12 ? path.substr(path.size() - 12) : path;
+  if (last12.find("DORINFO") != std::string::npos) return ReadDorinfoDef;
+  if (EndsWith(path, "SFDOORS.DAT")) return ReadSfdoorsDat;
+  return nullptr;
+}
+
+void RunDropFileReader(DropFileReader reader) {
+  try {
+    reader();
+  } catch (const RunTimeError& error) {
+    ErrorTrap(error.code, error.location);
+  }
+}
+
+void EndOnShortDropFile(const std::string& message, double seconds, bool red) {
+  ScreenModel& screen = LocalScreen();
+  screen.Write("\a");
+  if (red) screen.SetColor(12, 0);
+  screen.Write(message);
+  screen.NewLine();
+  WaitForLocalKey(seconds);
+  throw ProgramEnd{0};
+}
+
+}  // namespace lintel

@@ -1,0 +1,7 @@
+#include "dropfiles/drop_file_readers.h"
+#include "platform/run_time_error.h"
+
+namespace lintel {
+void ReadPcboardSys() { RaiseRunTimeError(73); }
+void ReadUsersSys() { RaiseRunTimeError(73); }
+}  // namespace lintel

@@ -1,0 +1,7 @@
+#include "lifecycle/door_settings.h"
+
+namespace lintel {
+
+DoorSettings doorSettings;
+
+}  // namespace lintel

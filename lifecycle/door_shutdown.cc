@@ -1,0 +1,50 @@
+#include "lifecycle/door_shutdown.h"
+
+#include <cmath>
+#include <string>
+
+#include "console/door_print.h"
+#include "dropfiles/caller_record.h"
+#include "lifecycle/door_settings.h"
+#include "lifecycle/write_back.h"
+#include "platform/events.h"
+#include "platform/run_time_error.h"
+#include "platform/serial_driver.h"
+
+namespace lintel {
+
+namespace {
+
+// Blanks that centre the measuring text (cut to 78 characters) in 80
+// columns, a half going to the even neighbour.
+std::string CentringBlanks(const std::string& measure) {
+  auto length = static_cast<double>(std::min<size_t>(measure.size(), 78));
+  return std::string(static_cast<size_t>(std::nearbyint((80 - length) / 2)), ' ');
+}
+
+void SayGoodbye() {
+  const std::string& door = doorSettings.doorName;
+  const std::string host = Trim(callerRecord.bbsSoftwareName);
+  NewLines(2);
+  Print(CentringBlanks("Thank YOU FOR USING " + door) + "Thank you for using ^" + door + "^", 14, 0,
+        {.lineEnd = 1});
+  NewLines(1);
+  Print(CentringBlanks("PLEASE WAIT WHILE " + host + " RELOADS.") + "Please wait while |" + host +
+            "| reloads.",
+        11, 0);
+  Print(" ", 15, 0, {.lineEnd = 1});
+  NewLines(2);
+}
+
+}  // namespace
+
+void ExitDoor(const std::string& code) {
+  // Nothing may interrupt the way out, nor enter it a second time.
+  StopAllEvents();
+  if (UpperCase(code) == "Y") SayGoodbye();
+  WriteBackDropFile();
+  SerialClose();
+  throw ProgramEnd{0};
+}
+
+}  // namespace lintel

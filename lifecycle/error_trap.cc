@@ -1,0 +1,150 @@
+#include "lifecycle/error_trap.h"
+
+#include <cstdio>
+#include <map>
+
+#include "lifecycle/machine_helpers.h"
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+#include "platform/serial_driver.h"
+#include "platform/services.h"
+#include "platform/time_of_day.h"
+
+namespace lintel {
+
+namespace {
+
+bool handlerArmed = false;
+
+const std::map<int16_t, const char*> kMessages = {
+    {1, "NEXT without FOR"},
+    {2, "Syntax Error"},
+    {3, "RETURN without GOSUB"},
+    {4, "Out of DATA"},
+    {5, "Illegal Function Call"},
+    {6, "Overflow"},
+    {7, "Out of Memory"},
+    {8, "Undefined line number"},
+    {9, "Subscript out of range"},
+    {10, "Duplicate Definition"},
+    {11, "Division by Zero"},
+    {12, "Illegal direct"},
+    {13, "Type mismatch"},
+    {14, "Out of String Space"},
+    {15, "String too long"},
+    {16, "String formula too complex"},
+    {17, "Can't continue"},
+    {18, "Undefined user function"},
+    {19, "No RESUME"},
+    {20, "RESUME without error"},
+    {22, "Missing operand"},
+    {23, "Line buffer overflow"},
+    {24, "Device Timeout"},
+    {25, "Device fault"},
+    {26, "FOR without NEXT"},
+    {27, "Out of Paper"},
+    {29, "WHILE without WEND"},
+    {30, "WEND without WHILE"},
+    {39, "CASE ELSE expected"},
+    {40, "Variable required"},
+    {50, "FIELD overflow"},
+    {51, "Internal error"},
+    {52, "Bad File Name or Number"},
+    {53, "File not found"},
+    {54, "Bad File Mode"},
+    {55, "File already OPEN"},
+    {56, "FIELD statement active."},
+    {57, "Device I/O Error"},
+    {58, "File Already Exists"},
+    {59, "Bad record length"},
+    {61, "Disk full"},
+    {62, "Input Past End"},
+    {63, "Bad record number"},
+    {64, "Bad file name"},
+    {66, "Direct statement in file"},
+    {67, "Too many files"},
+    {68, "Device unavailable"},
+    {69, "Communication buffer overflow"},
+    {70, "Permission denied"},
+    {71, "Disk not ready"},
+    {72, "Disk media error"},
+    {73, "Advanced feature unavailable"},
+    {74, "Rename across disks"},
+    {75, "Path/File access error"},
+    {76, "Path not found"},
+};
+
+// A number as the log writes it: its sign or a blank, the digits, a blank.
+std::string NumberField(int16_t n) {
+  return (n < 0 ? "" : " ") + std::to_string(n) + " ";
+}
+
+}  // namespace
+
+std::string ErrorMessageText(int16_t code) {
+  auto found = kMessages.find(code);
+  return found == kMessages.end() ? "Undefined error" : found->second;
+}
+
+std::string ErrorLogLine(int16_t code, int16_t location) {
+  return "Lintel: ERROR # " + NumberField(code) + " in Line" + NumberField(location) + " ON " +
+         DateText() + " AT " + TimeText() + "\r\n";
+}
+
+void ErrorTrap(const int16_t& code, const int16_t& location) {
+  ScreenModel& screen = LocalScreen();
+  screen.SetColor(28, 0);
+  screen.Write("\a");
+  screen.NewLine();
+  screen.Write(ErrorMessageText(code));
+  screen.SetColor(15, 0);
+  screen.Write("  Aborting.......");
+  screen.NewLine();
+  WaitForLocalKey(2);
+  screen.Write("\a");
+  std::string line = ErrorLogLine(code, location);
+  try {
+    AppendToFile("LINTEL.ERR", line);
+  } catch (const RunTimeError& logError) {
+    std::fprintf(stderr, "Lintel: cannot write LINTEL.ERR (error %d): %s", logError.code,
+                 line.c_str());
+    throw ProgramEnd{1};
+  }
+  // The host gets its line back with the settings it had.
+  SerialClose();
+  if (LocalConsole* console = CurrentServices().console) console->Present(screen);
+  throw ProgramEnd{0};
+}
+
+void OnRunTimeError(int16_t code, int16_t location) {
+  ScreenModel& screen = LocalScreen();
+  screen.SetWindow(1, ScreenModel::kRows);
+  screen.SetColor(7, 0);
+  screen.ClearWindow();
+  DrawBigText("ERROR!", "", 8, 15, static_cast<uint8_t>(ColorAttribute(12, 0)));
+  WaitForLocalKey(5);
+  ErrorTrap(code, location);
+}
+
+void ArmRunTimeErrorHandler() { handlerArmed = true; }
+void DisarmRunTimeErrorHandler() { handlerArmed = false; }
+
+int RunProgram(const std::function<void()>& mainLine) {
+  try {
+    try {
+      mainLine();
+    } catch (const RunTimeError& error) {
+      if (!handlerArmed) {
+        std::fprintf(stderr, "Lintel: run-time error %d: %s\n", error.code,
+                     ErrorMessageText(error.code).c_str());
+        return 1;
+      }
+      OnRunTimeError(error.code, error.location);
+    }
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  }
+  return 0;
+}
+
+}  // namespace lintel

@@ -1,0 +1,34 @@
+// Every run-time error ends here: a message on the local screen, one line in
+// "LINTEL.ERR", the end of the program. The caller sees nothing of it and the
+// drop file is not written back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace lintel {
+
+// The message for an error code; "Undefined error" for codes without one.
+std::string ErrorMessageText(int16_t code);
+
+// The "LINTEL.ERR" line for an error, CR LF included, stamped with the clock.
+std::string ErrorLogLine(int16_t code, int16_t location);
+
+// Reports the error locally, appends its log line and ends the program.
+[[noreturn]] void ErrorTrap(const int16_t& code, const int16_t& location);
+
+// The framework's handler: the big "ERROR!" banner, then the trap.
+[[noreturn]] void OnRunTimeError(int16_t code, int16_t location);
+
+// From here on a run-time error that no other handler takes goes to
+// OnRunTimeError.
+void ArmRunTimeErrorHandler();
+void DisarmRunTimeErrorHandler();
+
+// Runs the door's main line and turns its end into an exit status: the one
+// program end gives its status, and a run-time error goes to the framework's
+// handler once it is armed (before that it is reported on standard error).
+int RunProgram(const std::function<void()>& mainLine);
+
+}  // namespace lintel

@@ -1,0 +1,34 @@
+// Small operations on the local machine, below the caller console: timed
+// waits, big letters, the file test, the system version, console output that
+// takes ANSI sequences, and colour attributes. Nothing here reaches the caller.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lintel {
+
+// Sleeps n x 18 / 18.2 seconds (18 ticks a counted second); no key and no
+// event handler runs meanwhile.
+void WaitSeconds(uint16_t n);
+
+// Draws text in 8 x 8 letters on the local screen, each set pixel a fill
+// character (the first of fill, or the full block) in attribute; unset
+// pixels leave the screen as it was.
+void DrawBigText(const std::string& text, const std::string& fill, int row, int column,
+                 uint8_t attribute);
+
+// -1 when the name is empty or nothing of that name exists, else 0.
+int16_t FileMissing(const std::string& name);
+
+// The system's version; a major version of 0 is taken as 1.0.
+void GetDosVersion(int16_t& major, int16_t& minor);
+
+// Writes text to the local screen as a console driver that takes ANSI
+// sequences would.
+void DosWrite(const std::string& text);
+
+// foreground + (background AND 15) x 16.
+int16_t ColorAttribute(int16_t foreground, int16_t background);
+
+}  // namespace lintel

@@ -1,0 +1,20 @@
+// The drop file written back at the end of the call, in the format it was
+// read: text formats replaced whole through a temporary file, the PCBoard
+// records rewritten in place.
+#pragma once
+
+namespace lintel {
+
+// Picks the writer by dropFileKind; with no reader run, says "Error writing "
+// and the path on the local screen.
+void WriteBackDropFile();
+
+void WritePcboardSys();
+void WriteUsersSys();  // also the PCBOARD.SYS beside it
+void WriteDoorSys();
+void WriteCallinfoBbs();
+void WriteChainTxt();
+void WriteDorinfoDef();
+void WriteSfdoorsDat();
+
+}  // namespace lintel

@@ -1,0 +1,255 @@
+#include "platform/serial_line.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/events.h"
+#include "platform/run_time_error.h"
+
+namespace lintel {
+
+namespace {
+
+// Settings found on a terminal at Open, put back at Close.
+struct SavedSettings {
+  int fd;
+  termios found;
+  bool modemLines;  // a real serial port, where closing with HUPCL drops DTR
+};
+
+// A send waiting for a full line looks at the carrier this often.
+constexpr int kSendWaitMs = 1000;
+
+speed_t SpeedFor(int32_t rate) {
+  switch (rate) {
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: RaiseRunTimeError(kIllegalFunctionCall);
+  }
+}
+
+tcflag_t CharacterSize(int16_t dataBits) {
+  switch (dataBits) {
+    case 5: return CS5;
+    case 6: return CS6;
+    case 7: return CS7;
+    case 8: return CS8;
+    default: RaiseRunTimeError(kIllegalFunctionCall);
+  }
+}
+
+// Parity 0 none, 1 odd, 2 even.
+tcflag_t ParityFlags(int16_t parity) {
+  switch (parity) {
+    case 0: return 0;
+    case 1: return PARENB | PARODD;
+    case 2: return PARENB;
+    default: RaiseRunTimeError(kIllegalFunctionCall);
+  }
+}
+
+// What Open asks of a terminal, checked before anything is opened.
+struct WantedSettings {
+  int32_t rate;  // 0 keeps speed and line format as found
+  speed_t speed;
+  tcflag_t lineFormat;
+  bool hardwareFlow;
+};
+
+WantedSettings CheckSettings(int16_t dataBits, int16_t parity, int32_t rate, int16_t flowControl) {
+  if (rate == 0) return {0, B0, 0, flowControl == 2};
+  return {rate, SpeedFor(rate), CharacterSize(dataBits) | ParityFlags(parity), flowControl == 2};
+}
+
+}  // namespace
+
+struct PosixSerialLine::State {
+  int inFd = -1;
+  int outFd = -1;
+  bool ownsFd = true;  // false for standard input and output
+  bool inputIsTty = false;
+  bool gone = false;   // the peer hung up; sticky until the next Open
+  std::string received;
+  size_t next = 0;     // first unread byte of received
+  std::vector<SavedSettings> saved;
+
+  void MakeRaw(int fd, const WantedSettings& wanted);
+  void Pull();
+};
+
+void PosixSerialLine::State::MakeRaw(int fd, const WantedSettings& wanted) {
+  termios found{};
+  if (tcgetattr(fd, &found) != 0) return;  // not a terminal: nothing to set
+  int bits = 0;
+  saved.push_back({fd, found, ioctl(fd, TIOCMGET, &bits) == 0});
+  termios raw = found;
+  cfmakeraw(&raw);
+  constexpr tcflag_t kFormatBits = CSIZE | PARENB | PARODD | CSTOPB;
+  if (wanted.rate == 0) {
+    raw.c_cflag = (raw.c_cflag & ~kFormatBits) | (found.c_cflag & kFormatBits);
+  } else {
+    raw.c_cflag = (raw.c_cflag & ~kFormatBits) | wanted.lineFormat;
+    cfsetispeed(&raw, wanted.speed);
+    cfsetospeed(&raw, wanted.speed);
+  }
+  raw.c_iflag &= ~(IXON | IXOFF | IXANY);
+  // CLOCAL: reads never wait for DCD. No HUPCL: closing must not hang up the caller.
+  raw.c_cflag = (raw.c_cflag | CLOCAL | CREAD) & ~HUPCL;
+  if (wanted.hardwareFlow) raw.c_cflag |= CRTSCTS; else raw.c_cflag &= ~CRTSCTS;
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(fd, TCSANOW, &raw) != 0) RaiseRunTimeError(ErrorCodeForErrno(errno));
+}
+
+// Moves what the kernel holds into the receive buffer; notes a hung-up peer.
+void PosixSerialLine::State::Pull() {
+  char chunk[4096];
+  while (!gone) {
+    pollfd p{inFd, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) return;
+    ssize_t n = (p.revents & POLLIN) ? read(inFd, chunk, sizeof chunk) : 0;
+    if (n > 0) {
+      received.append(chunk, n);
+      if (n < static_cast<ssize_t>(sizeof chunk)) return;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return;
+    // A raw terminal reads 0 when it is merely empty; elsewhere 0 is end of file.
+    if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) || n < 0 || !inputIsTty) gone = true;
+    return;
+  }
+}
+
+std::string SerialDevicePath(int port) {
+  const char* configured = std::getenv(("LINTEL_COM" + std::to_string(port)).c_str());
+  return configured != nullptr ? configured : "/dev/ttyS" + std::to_string(port - 1);
+}
+
+PosixSerialLine::~PosixSerialLine() { Close(); }
+
+// The kernel owns interrupt routing, so the interrupt line is not used.
+void PosixSerialLine::Open(int16_t port, int16_t, int16_t dataBits, int16_t parity,
+                           int32_t rate, int16_t flowControl) {
+  Close();
+  if (port == 0) return;
+  if (port < 0 || port > 4) RaiseRunTimeError(kIllegalFunctionCall);
+  WantedSettings wanted = CheckSettings(dataBits, parity, rate, flowControl);
+
+  state_ = new State;
+  std::string path = SerialDevicePath(port);
+  if (path == "stdio") {
+    state_->inFd = 0;
+    state_->outFd = 1;
+    state_->ownsFd = false;
+  } else {
+    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      int error = errno;
+      Close();
+      RaiseRunTimeError(ErrorCodeForErrno(error));
+    }
+    state_->inFd = state_->outFd = fd;
+  }
+  state_->inputIsTty = isatty(state_->inFd);
+  try {
+    state_->MakeRaw(state_->inFd, wanted);
+    if (state_->outFd != state_->inFd) state_->MakeRaw(state_->outFd, wanted);
+  } catch (const RunTimeError&) {
+    Close();
+    throw;
+  }
+}
+
+void PosixSerialLine::Close() {
+  if (state_ == nullptr) return;
+  // Last saved first: when fds 0 and 1 share a terminal, the settings found
+  // before either was changed are the ones left in place.
+  for (auto it = state_->saved.rbegin(); it != state_->saved.rend(); ++it) {
+    termios restore = it->found;
+    // Where the port has modem lines, a last close with HUPCL would drop DTR.
+    if (it->modemLines) restore.c_cflag &= ~HUPCL;
+    tcsetattr(it->fd, TCSANOW, &restore);
+  }
+  if (state_->ownsFd) close(state_->inFd);
+  delete state_;
+  state_ = nullptr;
+}
+
+bool PosixSerialLine::Send(std::string_view bytes) {
+  if (state_ == nullptr) return true;
+  while (!bytes.empty() && !state_->gone) {
+    ssize_t n = write(state_->outFd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(n);
+      continue;
+    }
+    if (HangUpSignalled()) return false;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) {
+      state_->gone = true;  // EPIPE, EIO: the peer is gone
+      break;
+    }
+    // The line is full: wait for room, a hang-up signal or a lost carrier.
+    pollfd p[2] = {{state_->outFd, POLLOUT, 0}, {SignalFd(), POLLIN, 0}};
+    int ready = poll(p, p[1].fd >= 0 ? 2 : 1, kSendWaitMs);
+    if (ready < 0 && errno != EINTR) state_->gone = true;
+    if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) state_->gone = true;
+    if (ready == 0 && !CarrierPresent()) return false;
+  }
+  return bytes.empty();
+}
+
+bool PosixSerialLine::HasInput() {
+  if (state_ == nullptr) return false;
+  if (state_->next == state_->received.size()) {
+    state_->received.clear();
+    state_->next = 0;
+    state_->Pull();
+  }
+  return state_->next < state_->received.size();
+}
+
+int PosixSerialLine::ReadByte() {
+  if (!HasInput()) return -1;
+  return static_cast<unsigned char>(state_->received[state_->next++]);
+}
+
+void PosixSerialLine::FlushInput() {
+  if (state_ == nullptr) return;
+  if (state_->inputIsTty) tcflush(state_->inFd, TCIFLUSH);
+  state_->Pull();
+  state_->received.clear();
+  state_->next = 0;
+}
+
+bool PosixSerialLine::CarrierPresent() {
+  if (state_ == nullptr) return true;
+  if (state_->gone) return false;
+  int bits = 0;
+  if (ioctl(state_->inFd, TIOCMGET, &bits) == 0) return (bits & TIOCM_CD) != 0;
+  // No modem lines (pty, socket, pipe): present until the peer hangs up.
+  pollfd p{state_->inFd, POLLIN, 0};
+  if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) state_->gone = true;
+  return !state_->gone;
+}
+
+int PosixSerialLine::InputFd() const { return state_ == nullptr ? -1 : state_->inFd; }
+
+}  // namespace lintel

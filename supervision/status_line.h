@@ -1,0 +1,15 @@
+// The sysop's two status rows at the foot of the local screen (never sent to
+// the caller): who is on, for how long, the time left and the switches, or
+// the key help in their place.
+#pragma once
+
+namespace lintel {
+
+// Runs UpdateTimeLeft, then redraws rows 24 and 25 while the display is on.
+void ShowStatusLine();
+
+// Shows the key help in the status rows, or gives the rows back to the
+// status line when the help is shown.
+void ToggleKeyHelp();
+
+}  // namespace lintel

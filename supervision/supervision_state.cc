@@ -1,0 +1,7 @@
+#include "supervision/supervision_state.h"
+
+namespace lintel {
+
+SupervisionState supervisionState;
+
+}  // namespace lintel

@@ -1,0 +1,24 @@
+// The call's watchdogs: the 30-second time check, the carrier-loss end and
+// the idle-keyboard watch with its port reset.
+#pragma once
+
+namespace lintel {
+
+// Timer handler: redraws the status line and ends the call when one minute
+// or less is left.
+void OnTimeCheck();
+
+// Carrier handler and its twin called from the input loop: the local
+// "Carrier lost ..." screen, then ExitDoor without a goodbye.
+void OnCarrierEvent();
+void CarrierLost();
+
+// Ends the call after idleLimitSeconds without a key, and resets the serial
+// port in the 50-55 and 110-115 second windows of an idle remote call.
+void CheckIdleTime(const float& lastKeyTime);
+
+// Seconds from now until the idle watch next has something to do (a reset
+// window opening or the limit passing), so a waiting input can sleep that long.
+double SecondsUntilIdleWatch(float lastKeyTime);
+
+}  // namespace lintel

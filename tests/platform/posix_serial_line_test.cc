@@ -1,0 +1,254 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/run_time_error.h"
+#include "platform/serial_line.h"
+
+namespace lintel {
+namespace {
+
+// A pty whose slave is named by LINTEL_COM1; the test plays the caller on the master.
+struct Pty {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  std::string slave;
+
+  Pty() {
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+      ADD_FAILURE() << "no pty: " << std::strerror(errno);
+      return;
+    }
+    slave = ptsname(master);
+    setenv("LINTEL_COM1", slave.c_str(), 1);
+  }
+  ~Pty() {
+    HangUp();
+    unsetenv("LINTEL_COM1");
+  }
+  void HangUp() {
+    if (master >= 0) close(master);
+    master = -1;
+  }
+  int OpenSlave() const { return open(slave.c_str(), O_RDWR | O_NOCTTY); }
+};
+
+std::string AllByteValues() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+// Reads count bytes from fd, or what came before it stayed quiet for seconds.
+std::string ReadFd(int fd, size_t count) {
+  std::string got;
+  char chunk[512];
+  while (got.size() < count) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 5000) <= 0) break;
+    ssize_t n = read(fd, chunk, std::min(sizeof chunk, count - got.size()));
+    if (n <= 0) break;
+    got.append(chunk, n);
+  }
+  return got;
+}
+
+std::string ReadLine(PosixSerialLine& line, size_t count) {
+  std::string got;
+  while (got.size() < count) {
+    if (!line.HasInput()) {
+      pollfd p{line.InputFd(), POLLIN, 0};
+      if (poll(&p, 1, 5000) <= 0) break;
+      continue;
+    }
+    got += static_cast<char>(line.ReadByte());
+  }
+  return got;
+}
+
+void Open(PosixSerialLine& line, int16_t port, int32_t rate = 0) { line.Open(port, 0, 8, 0, rate, 2); }
+
+TEST(PosixSerialLineTest, EveryByteValuePassesBothWaysUnchanged) {
+  Pty pty;
+  PosixSerialLine line;
+  Open(line, 1);
+  const std::string bytes = AllByteValues();
+
+  ASSERT_EQ(write(pty.master, bytes.data(), bytes.size()), 256);
+  EXPECT_EQ(ReadLine(line, 256), bytes);
+  EXPECT_EQ(line.ReadByte(), -1);
+
+  // An echo of the input, or CR/LF added on output, would arrive here first.
+  EXPECT_TRUE(line.Send(bytes));
+  EXPECT_EQ(ReadFd(pty.master, 256), bytes);
+  EXPECT_TRUE(line.CarrierPresent());
+}
+
+TEST(PosixSerialLineTest, FlushInputDropsWhatTheKernelHolds) {
+  Pty pty;
+  PosixSerialLine line;
+  Open(line, 1);
+  ASSERT_EQ(write(pty.master, "typed ahead", 11), 11);
+  pollfd p{line.InputFd(), POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 5000), 1);
+
+  line.FlushInput();
+  EXPECT_FALSE(line.HasInput());
+  EXPECT_EQ(line.ReadByte(), -1);
+}
+
+TEST(PosixSerialLineTest, HungUpPeerIsCarrierLossForEveryProbe) {
+  struct Case {
+    const char* probe;
+    bool (*run)(PosixSerialLine&);
+  } cases[] = {
+      {"CarrierPresent", [](PosixSerialLine& l) { return l.CarrierPresent(); }},
+      {"Send", [](PosixSerialLine& l) { return l.Send("anyone there?"); }},
+      {"HasInput", [](PosixSerialLine& l) { return l.HasInput(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.probe);
+    Pty pty;
+    PosixSerialLine line;
+    Open(line, 1);
+    pty.HangUp();
+    EXPECT_FALSE(c.run(line));
+    EXPECT_FALSE(line.CarrierPresent());
+    EXPECT_FALSE(line.Send("x"));
+  }
+}
+
+TEST(PosixSerialLineTest, CloseLeavesTheSettingsAsFoundAndNeverHangsUpWhileOpen) {
+  struct Case {
+    const char* name;
+    int32_t rate;
+    int opens;
+    speed_t speedWhileOpen;
+  } cases[] = {
+      {"rate 0 keeps the speed", 0, 1, B9600},
+      {"a rate sets the speed", 19200, 1, B19200},
+      {"opened twice", 0, 2, B9600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pty pty;
+    int observer = pty.OpenSlave();
+    ASSERT_GE(observer, 0);
+    termios found{};
+    ASSERT_EQ(tcgetattr(observer, &found), 0);
+    found.c_cflag |= HUPCL;
+    found.c_cc[VMIN] = 3;
+    found.c_cc[VTIME] = 7;
+    cfsetspeed(&found, B9600);
+    ASSERT_EQ(tcsetattr(observer, TCSANOW, &found), 0);
+    ASSERT_EQ(tcgetattr(observer, &found), 0);
+
+    PosixSerialLine line;
+    for (int i = 0; i < c.opens; ++i) Open(line, 1, c.rate);
+    termios open{};
+    ASSERT_EQ(tcgetattr(observer, &open), 0);
+    EXPECT_EQ(open.c_cflag & HUPCL, 0u);
+    EXPECT_NE(open.c_cflag & CLOCAL, 0u);
+    EXPECT_NE(open.c_cflag & CRTSCTS, 0u);
+    EXPECT_EQ(cfgetospeed(&open), c.speedWhileOpen);
+    line.Close();
+
+    termios after{};
+    ASSERT_EQ(tcgetattr(observer, &after), 0);
+    EXPECT_EQ(after.c_iflag, found.c_iflag);
+    EXPECT_EQ(after.c_oflag, found.c_oflag);
+    EXPECT_EQ(after.c_cflag, found.c_cflag);
+    EXPECT_EQ(after.c_lflag, found.c_lflag);
+    EXPECT_EQ(std::memcmp(after.c_cc, found.c_cc, sizeof found.c_cc), 0);
+    EXPECT_EQ(cfgetispeed(&after), cfgetispeed(&found));
+    EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&found));
+    close(observer);
+  }
+}
+
+TEST(PosixSerialLineTest, PortZeroOpensNothing) {
+  Pty pty;
+  int observer = pty.OpenSlave();
+  ASSERT_GE(observer, 0);
+  PosixSerialLine line;
+  Open(line, 0);
+  EXPECT_TRUE(line.Send("lost"));
+  EXPECT_FALSE(line.HasInput());
+  EXPECT_TRUE(line.CarrierPresent());
+  EXPECT_EQ(line.InputFd(), -1);
+  ASSERT_EQ(write(observer, "mark", 4), 4);
+  EXPECT_EQ(ReadFd(pty.master, 4), "mark");
+  close(observer);
+}
+
+TEST(PosixSerialLineTest, DevicePathComesFromTheEnvironment) {
+  unsetenv("LINTEL_COM3");
+  EXPECT_EQ(SerialDevicePath(1), "/dev/ttyS0");
+  EXPECT_EQ(SerialDevicePath(3), "/dev/ttyS2");
+  setenv("LINTEL_COM3", "stdio", 1);
+  EXPECT_EQ(SerialDevicePath(3), "stdio");
+  unsetenv("LINTEL_COM3");
+}
+
+TEST(PosixSerialLineTest, StdioUsesStandardInputAndOutputAndLeavesThemOpen) {
+  Pty pty;
+  int slave = pty.OpenSlave();
+  ASSERT_GE(slave, 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("LINTEL_COM1", "stdio", 1);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    close(slave);
+    PosixSerialLine line;
+    Open(line, 1);
+    bool ok = line.InputFd() == 0 && line.Send("hello ");
+    line.Close();
+    ok = ok && fcntl(0, F_GETFD) != -1 && write(1, "still open", 10) == 10;
+    _exit(ok ? 0 : 1);
+  }
+  EXPECT_EQ(ReadFd(pty.master, 16), "hello still open");
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  close(slave);
+}
+
+TEST(PosixSerialLineTest, BadPortsRaiseRunTimeErrors) {
+  struct Case {
+    const char* name;
+    int16_t port;
+    const char* device;
+    int32_t rate;
+    int16_t code;
+  } cases[] = {
+      {"missing device", 2, "/dev/lintel-no-such-line", 0, kFileNotFound},
+      {"port above 4", 5, nullptr, 0, kIllegalFunctionCall},
+      {"negative port", -1, nullptr, 0, kIllegalFunctionCall},
+      {"unknown rate", 1, nullptr, 12345, kIllegalFunctionCall},
+  };
+  Pty pty;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.device != nullptr) setenv("LINTEL_COM2", c.device, 1);
+    PosixSerialLine line;
+    try {
+      Open(line, c.port, c.rate);
+      ADD_FAILURE() << "opened";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.code, c.code);
+    }
+    EXPECT_EQ(line.InputFd(), -1);
+    unsetenv("LINTEL_COM2");
+  }
+}
+
+}  // namespace
+}  // namespace lintel

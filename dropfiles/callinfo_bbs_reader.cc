@@ -1,6 +1,93 @@
+#include <algorithm>
+#include <string>
+
+#include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
-#include "platform/run_time_error.h"
+#include "dropfiles/text_reader_steps.h"
+#include "dropfiles/text_slices.h"
+#include "platform/files.h"
 
 namespace lintel {
-void ReadCallinfoBbs() { RaiseRunTimeError(73); }
+
+namespace {
+
+// Line 2 holds a one-digit code for the common rates; any other text is
+// taken as the rate itself.
+std::string RateForCode(const std::string& line) {
+  static const char* const kRates[] = {"2400", "300", "1200", "9600", "19200", "LOCAL"};
+  if (line.size() == 1 && line[0] >= '0' && line[0] <= '5') return kRates[line[0] - '0'];
+  return line;
+}
+
+// 1 to 4 for "COMn" or "COMn:", 0 for anything else.
+int16_t PortForName(const std::string& line) {
+  for (int16_t port = 1; port <= 4; ++port) {
+    std::string name = "COM" + std::to_string(port);
+    if (line == name || line == name + ":") return port;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void ReadCallinfoBbs() {
+  CallerRecord& r = callerRecord;
+  r.dropFileKind = DropFileKind::CallinfoBbs;
+  TextFileReader file(r.dropFilePath);
+  EndIfShorterThan12Bytes(file);
+
+  r.userName = file.NextLine();
+  r.connectRate = RateForCode(file.NextLine());
+  r.city = file.NextLine();
+  r.securityLevel = TextToInt32(file.NextLine());
+  r.timeLeftAtEntry = TextToInt16(file.NextLine());
+  r.graphicsText = file.NextLine();
+  r.ansiGraphics = Trim(r.graphicsText) == "COLOR";
+  r.password = file.NextLine();
+  r.userRecordNumber = TextToInt16(file.NextLine());
+  r.callerIsSysop = r.userRecordNumber == 1 ? 1 : 0;
+  r.minutesOn = TextToInt16(file.NextLine());
+  r.callinfoLine10 = file.NextLine();
+  r.callinfoLogonTimeText = file.NextLine();
+  r.logonTimeText = Trim(r.callinfoLogonTimeText.substr(0, 5));
+  r.logonMinute = static_cast<int16_t>(TextToInt16(r.logonTimeText.substr(0, 2)) * 60 +
+                                       TextToInt16(Right(r.logonTimeText, 2)));
+  r.conferencesRegistered = file.NextLine();
+  r.filesDownloadedToday = TextToInt16(file.NextLine());
+  r.downloadKDailyLimit = TextToDouble(file.NextLine());
+  r.downloadKToday = TextToDouble(file.NextLine());
+  r.callinfoLine16 = TextToDouble(file.NextLine());
+  r.homePhone = file.NextLine();
+  r.callinfoLastDateText = file.NextLine();
+  r.lastCallDate = r.callinfoLastDateText.substr(0, 8);
+  std::replace(r.lastCallDate.begin(), r.lastCallDate.end(), '/', '-');
+  r.expertMode = file.NextLine();
+  r.defaultProtocol = file.NextLine();
+  r.lastFileScanDate = file.NextLine();
+  r.timesOn = TextToInt16(file.NextLine());
+  r.pageLength = TextToInt16(file.NextLine());
+  r.callinfoLine24 = file.NextLine();
+  r.uploads = TextToInt16(file.NextLine());
+  r.downloads = TextToInt16(file.NextLine());
+  r.callinfoLine27 = file.NextLine();
+  r.callinfoLocalText = file.NextLine();
+  if (UpperCase(Trim(r.callinfoLocalText)) == "LOCAL") r.connectRate = "LOCAL";
+  r.comPortText = file.NextLine();
+  r.comPort = PortForName(r.comPortText);
+  if (r.comPort == 0) r.connectRate = "LOCAL";
+  r.birthDate = file.NextLine();
+
+  // Lines 31 to 36 are optional: each is read only when the file goes on.
+  r.nodeNumber = 1;
+  if (!file.AtEnd()) r.lockedRate = file.NextLine();
+  if (!file.AtEnd()) r.callinfoLine32 = file.NextLine();
+  if (!file.AtEnd()) r.callinfoConnectText = file.NextLine();
+  if (!file.AtEnd() && r.callinfoConnectText.find("MNP") != std::string::npos) r.errorCorrecting = true;
+  if (!file.AtEnd()) r.callinfoLine34 = file.NextLine();
+  if (!file.AtEnd()) r.nodeNumber = TextToInt16(file.NextLine());
+  if (!file.AtEnd()) r.callinfoLine36 = file.NextLine();
+  file.Close();
+  r.statusLineOn = true;
+}
+
 }  // namespace lintel

@@ -1,6 +1,76 @@
+#include <limits>
+#include <string>
+
+#include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
+#include "dropfiles/text_reader_steps.h"
+#include "platform/files.h"
 #include "platform/run_time_error.h"
 
 namespace lintel {
-void ReadChainTxt() { RaiseRunTimeError(73); }
+
+namespace {
+
+// A line of seconds as whole minutes, the remainder dropped; minutes that do
+// not fit a 16-bit field are an overflow like any other number.
+int16_t MinutesOfSeconds(const std::string& line) {
+  int32_t minutes = TextToInt32(line) / 60;
+  if (minutes < std::numeric_limits<int16_t>::min() || minutes > std::numeric_limits<int16_t>::max()) {
+    RaiseRunTimeError(kOverflow);
+  }
+  return static_cast<int16_t>(minutes);
+}
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+void ReadChainTxt() {
+  CallerRecord& r = callerRecord;
+  r.dropFileKind = DropFileKind::ChainTxt;
+  TextFileReader file(r.dropFilePath);
+
+  r.userRecordNumber = TextToInt16(file.NextLine());
+  r.aliasName = file.NextLine();
+  r.userName = Trim(file.NextLine());
+  r.chainCallsign = file.NextLine();
+  r.chainAge = file.NextLine();
+  r.chainSex = file.NextLine();
+  r.chainGold = file.NextLine();
+  r.lastCallDate = Trim(file.NextLine());
+  r.screenColumns = file.NextLine();
+  r.pageLength = TextToInt16(file.NextLine());
+  r.securityLevel = TextToInt32(file.NextLine());
+  file.NextLine();  // co-sysop mark
+  r.chainSysopText = file.NextLine();
+  r.callerIsSysop = TextToInt16(r.chainSysopText);
+  r.ansiGraphics = Contains(file.NextLine(), "1");
+  file.NextLine();  // remote mark: local or remote follows from connectRate alone
+  r.timeLeftAtEntry = MinutesOfSeconds(file.NextLine());
+  r.gfilesDirectory = file.NextLine();
+  r.dataDirectory = file.NextLine();
+  r.chainLine19 = file.NextLine();
+  r.chainLine20 = file.NextLine();
+  r.connectRate = Contains(r.chainLine20, "KB") ? "LOCAL" : Trim(r.chainLine20);
+  r.comPortText = file.NextLine();
+  r.comPort = TextToInt16(r.comPortText);
+
+  // Lines 22 to 30 come as one block: once it starts, all of it must be there.
+  if (!file.AtEnd()) {
+    r.bbsName = file.NextLine();
+    r.chainSysopText = file.NextLine();
+    r.logonSecond = TextToInt32(file.NextLine());
+    r.minutesOn = MinutesOfSeconds(file.NextLine());
+    r.uploadKTotal = TextToDouble(file.NextLine());
+    r.uploads = TextToInt16(file.NextLine());
+    r.downloadKTotal = TextToDouble(file.NextLine());
+    r.downloads = TextToInt16(file.NextLine());
+    r.parityText = file.NextLine();
+  }
+  file.Close();
+  r.statusLineOn = true;
+  r.nodeNumber = 1;
+  SetLogonFromClock();
+}
+
 }  // namespace lintel

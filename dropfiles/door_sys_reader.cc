@@ -1,6 +1,102 @@
+#include <array>
+
+#include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
-#include "platform/run_time_error.h"
+#include "dropfiles/text_slices.h"
+#include "platform/files.h"
 
 namespace lintel {
-void ReadDoorSys() { RaiseRunTimeError(73); }
+
+namespace {
+
+constexpr int kDoorSysLines = 52;
+constexpr int64_t kShortestDoorSys = 12;
+
+// A flag line counts only as exactly "Y": a lower-case y is false.
+bool Flag(const std::string& line) { return line == "Y"; }
+
+int16_t PortNumber(const std::string& line) {
+  for (int16_t port = 1; port <= 4; ++port) {
+    if (line == "COM" + std::to_string(port) + ":") return port;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void ReadDoorSys() {
+  CallerRecord& r = callerRecord;
+  r.dropFileKind = DropFileKind::DoorSys;
+  if (FileLength(r.dropFilePath) < kShortestDoorSys) {
+    EndOnShortDropFile("Error reading " + r.dropFilePath, 3, false);
+  }
+  std::array<std::string, kDoorSysLines + 1> line;  // line[1] to line[52]
+  {
+    TextFileReader file(r.dropFilePath);
+    for (int n = 1; n <= kDoorSysLines; ++n) line[n] = Trim(file.NextLine());
+  }
+
+  r.comPortText = line[1];
+  r.comPort = PortNumber(line[1]);
+  r.baudText = line[2];
+  // Any port line but COM1: to COM4: (COM0: is the host's own mark) is a
+  // local call, whatever the rate line says.
+  r.connectRate = r.comPort == 0 ? "LOCAL" : line[2];
+  r.parityText = line[3];
+  r.dataBits = TextToInt16(line[3]);
+  r.nodeNumber = TextToInt16(line[4]);
+  r.lockedRate = line[5];
+  r.statusLineOn = Flag(line[6]);
+  r.printerOn = Flag(line[7]);
+  r.pageBellOn = Flag(line[8]);
+  r.callerAlarmOn = Flag(line[9]);
+  r.userName = line[10];
+  r.city = line[11];
+  r.homePhone = line[12];
+  r.dataPhone = line[13];
+  r.password = line[14];
+  r.securityLevel = TextToInt32(line[15]);
+  r.timesOn = TextToInt16(line[16]);
+  // mm?dd?yy or mm?dd?yyyy, whatever the separator: always mm-dd-yy.
+  r.lastCallDate = Mid(line[17], 1, 2) + "-" + Mid(line[17], 4, 2) + "-" + Right(line[17], 2);
+  r.doorSysSecondsLeftText = line[18];
+  r.timeLeftAtEntry = TextToInt16(line[19]);
+  r.graphicsText = line[20];
+  r.ansiGraphics = line[20] == "GR";
+  r.pageLength = TextToInt16(line[21]);
+  r.expertMode = line[22];
+  r.conferencesRegistered = line[23];
+  r.expirationDate = line[25];
+  r.userRecordNumber = TextToInt16(line[26]);
+  r.callerIsSysop = r.userRecordNumber == 1 ? 1 : 0;
+  r.defaultProtocol = line[27];
+  r.uploads = TextToInt16(line[28]);
+  r.downloads = TextToInt16(line[29]);
+  r.downloadKToday = TextToDouble(line[30]);
+  r.downloadKDailyLimit = TextToDouble(line[31]);
+  r.birthDate = line[32];
+  r.mainDirectory = line[33];
+  r.genDirectory = line[34];
+  r.sysopName = line[35];
+  r.aliasName = line[36];
+  r.eventTimeText = line[37];
+  r.errorCorrecting = Flag(line[38]);
+  r.doorSysLine39 = line[39];
+  r.networkText = line[40];
+  r.defaultColor = TextToInt16(line[41]);
+  r.timeCreditMinutes = TextToInt16(line[42]);
+  r.lastFileScanDate = line[43];
+  r.logonTimeText = line[44];  // "hh:mm"
+  r.logonMinute = static_cast<int16_t>(TextToInt16(Mid(line[44], 1, 2)) * 60 +
+                                       TextToInt16(Right(line[44], 2)));
+  r.lastCallTimeText = line[45];
+  r.dailyFileLimit = TextToInt16(line[46]);
+  r.filesDownloadedToday = TextToInt16(line[47]);
+  r.uploadKTotal = TextToDouble(line[48]);
+  r.downloadKTotal = TextToDouble(line[49]);
+  r.userComment = line[50];
+  r.doorsOpened = TextToInt16(line[51]);
+  r.messagesLeft = TextToInt16(line[52]);
+}
+
 }  // namespace lintel

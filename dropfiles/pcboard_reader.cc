@@ -1,7 +1,169 @@
+#include <algorithm>
+
+#include "dropfiles/binary_fields.h"
+#include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
+#include "dropfiles/pcboard_files.h"
+#include "dropfiles/text_slices.h"
+#include "platform/files.h"
 #include "platform/run_time_error.h"
 
 namespace lintel {
-void ReadPcboardSys() { RaiseRunTimeError(73); }
-void ReadUsersSys() { RaiseRunTimeError(73); }
+
+namespace {
+
+constexpr size_t kUsersFileLength = 400;
+constexpr int kPcboardDatLines = 90;
+constexpr int kUsersFilePathLine = 29;
+constexpr int16_t kBadRecordNumber = 63;
+
+// Which of the two files describes the caller; in USERS.SYS mode the name,
+// password and account fields come from USERS.SYS, not from PCBOARD.SYS and
+// the users file.
+enum class Mode { PcboardSys, UsersSys };
+
+bool Flag(const std::string& record, size_t offset) { return GetText(record, offset, 2) == "-1"; }
+
+std::string TrimmedText(const std::string& record, size_t offset, size_t width) {
+  return Trim(GetText(record, offset, width));
+}
+
+// USERS.SYS pads some fields with NULs; those fields read them as blanks.
+std::string NulToBlankTrimmed(const std::string& record, size_t offset, size_t width) {
+  std::string text = GetText(record, offset, width);
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  return Trim(text);
+}
+
+// Record 1 of PCBOARD.SYS, or the door's end with shortMessage when the file
+// does not hold it; an empty connect rate ends the door without a word.
+void ReadPcboardSysRecord(const std::string& path, const std::string& shortMessage,
+                          double seconds) {
+  CallerRecord& r = callerRecord;
+  std::string record = ReadFilePrefix(path, kPcboardSysLength);
+  if (record.size() < kPcboardSysLength) EndOnShortDropFile(shortMessage, seconds, false);
+  r.pcboardSysRecord = record;
+  r.connectRate = UpperCase(TrimmedText(record, 18, 5));
+  r.lockedRate = TrimmedText(record, 13, 5);
+  if (r.connectRate.empty()) throw ProgramEnd{0};
+}
+
+void TakePcboardSysFields(Mode mode) {
+  CallerRecord& r = callerRecord;
+  const std::string& record = r.pcboardSysRecord;
+  r.statusLineOn = Flag(record, 0);
+  r.printerOn = Flag(record, 2);
+  r.pageBellOn = Flag(record, 4);
+  r.callerAlarmOn = Flag(record, 6);
+  r.sysopNextFlag = TrimmedText(record, 8, 1);
+  r.errorCorrecting = Flag(record, 9);
+  r.ansiGraphics = GetText(record, 11, 1) == "Y";
+  r.graphicsText = r.ansiGraphics ? "Y" : "N";
+  r.nodeChatStatus = GetText(record, 12, 1);
+  r.userRecordNumber = GetInt16(record, 23);
+  r.callerIsSysop = r.userRecordNumber == 1 ? 1 : 0;
+  if (mode == Mode::PcboardSys) r.password = TrimmedText(record, 40, 12);
+  r.logonMinute = GetInt16(record, 52);
+  if (mode == Mode::PcboardSys) r.minutesOn = GetInt16(record, 54);
+  r.logonTimeText = GetText(record, 56, 5);  // "hh:mm"
+  r.dailyTimeLimit = GetInt16(record, 61);
+  r.byteLimitDaily = GetInt16(record, 63) * 1024.0;  // the host counts kilobytes
+  if (mode == Mode::PcboardSys) r.userName = TrimmedText(record, 84, 25);
+  r.timeLeftAtEntry = GetInt16(record, 109);
+  r.nodeNumber = GetByte(record, 111);  // the byte's value, not a digit
+  uint8_t port = GetByte(record, 125);
+  r.comPort = (port >= '0' && port <= '9') ? port - '0' : 0;
+}
+
+// PCBOARD.DAT sits beside PCBOARD.SYS; its line 29 names the users file.
+void ReadPcboardDat(const std::string& pcboardSysPath) {
+  CallerRecord& r = callerRecord;
+  std::string path = Trim(pcboardSysPath);
+  r.pcboardDatPath = path.substr(0, path.size() - std::min<size_t>(3, path.size())) + "DAT";
+  TextFileReader dat(r.pcboardDatPath);
+  for (int line = 1; line <= kPcboardDatLines; ++line) {
+    std::string text = dat.NextLine();
+    if (line == kUsersFilePathLine) r.usersFilePath = text;
+  }
+}
+
+void TakeUsersFileFields(Mode mode) {
+  CallerRecord& r = callerRecord;
+  if (r.userRecordNumber < 1) RaiseRunTimeError(kBadRecordNumber);
+  std::string record = ReadRecord(r.usersFilePath, kUsersFileLength, r.userRecordNumber);
+  bool all = mode == Mode::PcboardSys;
+  if (all) {
+    r.city = TrimmedText(record, 25, 24);
+    r.dataPhone = TrimmedText(record, 61, 13);
+    r.homePhone = TrimmedText(record, 74, 13);
+  }
+  std::string date = TrimmedText(record, 87, 6);  // yymmdd
+  r.lastCallDate = Mid(date, 3, 2) + "-" + Mid(date, 5, 2) + "-" + Mid(date, 1, 2);
+  if (all) {
+    r.expertMode = GetText(record, 98, 1);
+    r.defaultProtocol = GetText(record, 99, 1);
+  }
+  r.lastFileScanDate = GetText(record, 101, 6);
+  if (all) {
+    r.securityLevel = GetByte(record, 107);
+    r.timesOn = GetInt16(record, 108);
+    r.pageLength = GetByte(record, 110);
+    r.uploads = GetInt16(record, 111);
+    r.downloads = GetInt16(record, 113);
+    r.userComment = GetText(record, 123, 30);
+    r.minutesUsedToday = GetInt16(record, 183);
+  }
+  r.expirationDate = GetText(record, 185, 6);
+}
+
+void TakeUsersSysFields() {
+  CallerRecord& r = callerRecord;
+  r.usersSysRecord = ReadRecord(r.dropFilePath, kUsersSysLength, 1);
+  const std::string& record = r.usersSysRecord;
+  r.userName = NulToBlankTrimmed(record, 40, 26);
+  r.city = NulToBlankTrimmed(record, 66, 25);
+  r.password = NulToBlankTrimmed(record, 91, 13);
+  r.dataPhone = TrimmedText(record, 104, 14);  // NULs stay: only blanks are trimmed
+  r.homePhone = TrimmedText(record, 118, 14);
+  r.expertMode = GetByte(record, 140) == 1 ? "Y" : "N";
+  r.defaultProtocol = GetText(record, 141, 1);
+  r.securityLevel = GetInt16(record, 145);
+  r.timesOn = GetInt16(record, 147);
+  r.pageLength = GetByte(record, 149);
+  r.uploads = GetInt16(record, 150);
+  r.downloads = GetInt16(record, 152);
+  r.bytesDownloadedToday = GetInt32(record, 154);
+  r.userComment = NulToBlankTrimmed(record, 158, 31);
+  r.minutesUsedToday = GetInt16(record, 220);
+  r.lastConference = GetInt16(record, 226);
+  r.totalBytesDownloaded = GetInt32(record, 228);
+  r.totalBytesUploaded = GetInt32(record, 232);
+  r.deleteFlag = GetByte(record, 236);
+  // 32-bit counters of which the door keeps the low 16 bits.
+  r.messagesRead = static_cast<int16_t>(GetInt32(record, 250));
+  r.messagesLeft = static_cast<int16_t>(GetInt32(record, 254));
+}
+
+}  // namespace
+
+void ReadPcboardSys() {
+  CallerRecord& r = callerRecord;
+  r.dropFileKind = DropFileKind::PcboardSys;
+  ReadPcboardSysRecord(r.dropFilePath, "Error reading " + r.dropFilePath, 2);
+  TakePcboardSysFields(Mode::PcboardSys);
+  ReadPcboardDat(r.dropFilePath);
+  TakeUsersFileFields(Mode::PcboardSys);
+}
+
+void ReadUsersSys() {
+  CallerRecord& r = callerRecord;
+  r.dropFileKind = DropFileKind::UsersSys;
+  std::string pcboardSysPath = PcboardSysBesideUsersSys(r.dropFilePath);
+  ReadPcboardSysRecord(pcboardSysPath, "Error reading PCBOARD.SYS", 4);
+  TakePcboardSysFields(Mode::UsersSys);
+  ReadPcboardDat(pcboardSysPath);
+  TakeUsersFileFields(Mode::UsersSys);
+  TakeUsersSysFields();
+}
+
 }  // namespace lintel

@@ -1,6 +1,78 @@
+#include <string>
+
+#include "console/console_state.h"
+#include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
-#include "platform/run_time_error.h"
+#include "dropfiles/text_reader_steps.h"
+#include "platform/files.h"
+#include "platform/time_of_day.h"
 
 namespace lintel {
-void ReadSfdoorsDat() { RaiseRunTimeError(73); }
+
+namespace {
+
+// "mm-dd-yy" of today.
+std::string TodayShortDate() {
+  std::string date = DateText();  // "mm-dd-yyyy"
+  return date.substr(0, 6) + date.substr(8, 2);
+}
+
+// Hours and minutes each without a leading zero: "9:5" for 9:05.
+std::string HoursAndMinutes(int32_t seconds) {
+  return std::to_string(seconds / 3600) + ":" + std::to_string(seconds % 3600 / 60);
+}
+
+}  // namespace
+
+void ReadSfdoorsDat() {
+  CallerRecord& r = callerRecord;
+  r.dropFileKind = DropFileKind::SfdoorsDat;
+  r.statusLineOn = true;
+  r.lastCallDate = TodayShortDate();
+  SetLogonFromClock();
+  r.timesOn = 1;
+
+  TextFileReader file(r.dropFilePath);
+  r.userRecordNumber = TextToInt16(file.NextLine());
+  r.userName = Trim(file.NextLine());
+  r.password = Trim(file.NextLine());
+  r.firstName = Trim(file.NextLine());
+  std::string rate = file.NextLine();
+  r.connectRate = TextToDouble(rate) == 0 ? "LOCAL" : rate;
+  r.comPortText = file.NextLine();
+  r.comPort = TextToInt16(r.comPortText);
+  r.timeLeftAtEntry = TextToInt16(file.NextLine());
+  r.sfdoorsLine8 = TextToInt32(file.NextLine());
+  r.sfdoorsLine9 = file.NextLine();
+  r.sfdoorsAnsiText = file.NextLine();
+  if (UpperCase(Trim(r.sfdoorsAnsiText)) == "TRUE") {
+    r.ansiGraphics = true;
+    consoleState.ansiDetected = true;
+  }
+  r.securityLevel = TextToInt32(file.NextLine());
+  r.uploads = TextToInt16(file.NextLine());
+  r.downloads = TextToInt16(file.NextLine());
+  r.dailyTimeLimit = TextToInt16(file.NextLine());
+  r.logonSecond = TextToInt32(file.NextLine());
+  r.logonTimeText = HoursAndMinutes(r.logonSecond);
+  r.sfdoorsLine16 = TextToInt32(file.NextLine());
+  r.sfdoorsLine17 = file.NextLine();
+  r.sfdoorsLine18 = file.NextLine();
+  r.sfdoorsLine19 = file.NextLine();
+  r.sfdoorsLine20 = file.NextLine();
+  r.errorCorrecting = UpperCase(file.NextLine()) == "TRUE";
+  r.sfdoorsLine22 = file.NextLine();
+  r.sfdoorsLine23 = file.NextLine();
+  r.nodeNumber = TextToInt16(file.NextLine());
+  r.sfdoorsLine25 = TextToInt16(file.NextLine());
+  r.sfdoorsLine26 = TextToInt16(file.NextLine());
+  file.NextLine();  // not used
+  r.downloadKToday = TextToDouble(file.NextLine());
+  r.uploadKTotal = TextToDouble(file.NextLine());
+  r.downloadKTotal = TextToDouble(file.NextLine());
+  r.homePhone = file.NextLine();
+  r.city = file.NextLine();
+  file.Close();
+}
+
 }  // namespace lintel

@@ -1,6 +1,48 @@
+#include <cstdint>
+
+#include "dropfiles/caller_record.h"
+#include "lifecycle/drop_file_text.h"
 #include "lifecycle/write_back.h"
-#include "platform/run_time_error.h"
 
 namespace lintel {
-void WriteChainTxt() { RaiseRunTimeError(73); }
+
+void WriteChainTxt() {
+  const CallerRecord& r = callerRecord;
+  // Seconds in 32 bits: 600 minutes are 36000 seconds, beyond 16 bits.
+  int32_t secondsLeft = int32_t{r.timeLeftMinutes} * 60;
+  int32_t secondsOn = int32_t{r.minutesOn} * 60;
+  WriteDropFileLines(r.dropFilePath, {
+      NumberWithBlank(r.userRecordNumber),
+      r.aliasName,
+      r.userName,
+      r.chainCallsign,
+      r.chainAge,
+      r.chainSex,
+      r.chainGold,
+      r.lastCallDate,
+      r.screenColumns,
+      NumberWithBlank(r.pageLength),
+      NumberWithBlank(r.securityLevel),
+      " 0",
+      NumberWithBlank(r.callerIsSysop),
+      r.ansiGraphics ? "1" : "0",
+      r.localMode ? "0" : "1",
+      NumberWithBlank(secondsLeft),
+      r.gfilesDirectory,
+      r.dataDirectory,
+      r.chainLine19,
+      r.chainLine20,
+      NumberWithBlank(r.comPort),
+      r.bbsName,
+      r.chainSysopText,
+      NumberWithBlank(r.logonSecond),
+      NumberWithBlank(secondsOn),
+      NumberWithBlank(r.uploadKTotal),
+      NumberWithBlank(r.uploads),
+      NumberWithBlank(r.downloadKTotal),
+      NumberWithBlank(r.downloads),
+      r.parityText,
+  });
+}
+
 }  // namespace lintel

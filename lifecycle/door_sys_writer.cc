@@ -1,6 +1,71 @@
+#include "dropfiles/caller_record.h"
+#include "lifecycle/drop_file_text.h"
 #include "lifecycle/write_back.h"
-#include "platform/run_time_error.h"
 
 namespace lintel {
-void WriteDoorSys() { RaiseRunTimeError(73); }
+
+namespace {
+
+std::string Flag(bool on) { return on ? "Y" : "N"; }
+
+}  // namespace
+
+void WriteDoorSys() {
+  const CallerRecord& r = callerRecord;
+  WriteDropFileLines(r.dropFilePath, {
+      r.comPortText,                        // 1
+      r.baudText,
+      NumberText(r.dataBits),
+      NumberText(r.nodeNumber),
+      r.lockedRate,                         // 5
+      Flag(r.statusLineOn),
+      Flag(r.printerOn),
+      Flag(r.pageBellOn),
+      Flag(r.callerAlarmOn),
+      r.userName,                           // 10
+      r.city,
+      r.homePhone,
+      r.dataPhone,
+      r.password,
+      NumberText(r.securityLevel),          // 15
+      NumberText(r.timesOn),
+      r.lastCallDate,
+      r.doorSysSecondsLeftText,
+      NumberText(r.timeLeftMinutes),
+      r.graphicsText,                       // 20
+      NumberText(r.pageLength),
+      r.expertMode,
+      r.conferencesRegistered,
+      "0",
+      r.expirationDate,                     // 25
+      NumberText(r.userRecordNumber),
+      r.defaultProtocol,
+      NumberText(r.uploads),
+      NumberText(r.downloads),
+      NumberText(r.downloadKToday),         // 30
+      NumberText(r.downloadKDailyLimit),
+      r.birthDate,
+      r.mainDirectory,
+      r.genDirectory,
+      r.sysopName,                          // 35
+      r.aliasName,
+      r.eventTimeText,
+      Flag(r.errorCorrecting),
+      r.doorSysLine39,
+      r.networkText,                        // 40
+      NumberText(r.defaultColor),
+      NumberText(r.timeCreditMinutes),
+      r.lastFileScanDate,
+      r.logonTimeText,
+      r.lastCallTimeText,                   // 45
+      NumberText(r.dailyFileLimit),
+      NumberText(r.filesDownloadedToday),
+      NumberText(r.uploadKTotal),
+      NumberText(r.downloadKTotal),
+      r.userComment,                        // 50
+      NumberText(r.doorsOpened),
+      NumberText(r.messagesLeft),
+  });
+}
+
 }  // namespace lintel

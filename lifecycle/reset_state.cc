@@ -3,6 +3,7 @@
 #include "console/console_state.h"
 #include "dropfiles/caller_record.h"
 #include "lifecycle/door_settings.h"
+#include "lifecycle/door_start_up.h"
 #include "lifecycle/error_trap.h"
 #include "platform/events.h"
 #include "platform/serial_driver.h"
@@ -20,6 +21,7 @@ void ResetFrameworkState() {
   ResetEvents();
   ResetSerialDriver();
   DisarmRunTimeErrorHandler();
+  CloseConfigFile();
 }
 
 }  // namespace lintel

@@ -1,6 +1,26 @@
 #include "lifecycle/write_back.h"
-#include "platform/run_time_error.h"
+
+#include "dropfiles/caller_record.h"
+#include "platform/services.h"
 
 namespace lintel {
-void WriteBackDropFile() { RaiseRunTimeError(73); }
+
+void WriteBackDropFile() {
+  switch (callerRecord.dropFileKind) {
+    case DropFileKind::PcboardSys: return WritePcboardSys();
+    case DropFileKind::UsersSys: return WriteUsersSys();
+    case DropFileKind::DoorSys: return WriteDoorSys();
+    case DropFileKind::CallinfoBbs: return WriteCallinfoBbs();
+    case DropFileKind::ChainTxt: return WriteChainTxt();
+    case DropFileKind::DorinfoDef: return WriteDorinfoDef();
+    case DropFileKind::SfdoorsDat: return WriteSfdoorsDat();
+    case DropFileKind::None: break;
+  }
+  // No reader ran, so there is no format to write in.
+  ScreenModel& screen = LocalScreen();
+  screen.Write("\a");
+  screen.Write("Error writing " + callerRecord.dropFilePath);
+  screen.NewLine();
+}
+
 }  // namespace lintel

@@ -50,6 +50,14 @@ uint8_t Graphics(uint8_t attr, int code) {
 }  // namespace
 
 void AnsiInterpreter::Write(ScreenModel& screen, std::string_view bytes) {
+  uint8_t doorAttr = screen.attribute();
+  screen.SetAttribute(attr_);
+  Interpret(screen, bytes);
+  attr_ = screen.attribute();
+  screen.SetAttribute(doorAttr);
+}
+
+void AnsiInterpreter::Interpret(ScreenModel& screen, std::string_view bytes) {
   for (char c : bytes) {
     switch (state_) {
       case State::kText:
@@ -67,7 +75,7 @@ void AnsiInterpreter::Write(ScreenModel& screen, std::string_view bytes) {
           // Not a sequence: the driver shows the ESC glyph and goes on.
           state_ = State::kText;
           screen.Write(std::string_view(&kEsc, 1));
-          Write(screen, std::string_view(&c, 1));
+          Interpret(screen, std::string_view(&c, 1));
         }
         break;
       case State::kSequence:
@@ -79,7 +87,7 @@ void AnsiInterpreter::Write(ScreenModel& screen, std::string_view bytes) {
         } else {
           // A control byte breaks the sequence off; it acts as itself.
           state_ = State::kText;
-          Write(screen, std::string_view(&c, 1));
+          Interpret(screen, std::string_view(&c, 1));
         }
         break;
     }

@@ -88,8 +88,10 @@ DosKey LinuxFunctionKey(std::string_view params, char final) {
 size_t MatchEscape(std::string_view in, DosKey& key) {
   if (in.size() < 2) return 0;
   char second = in[1];
-  if (second == kEsc) {
-    key = kKeyEsc;  // the first ESC had nothing after it
+  if (static_cast<unsigned char>(second) < 0x20 || second == 0x7F) {
+    // Another ESC, Enter, Backspace...: no sequence starts so; the ESC was
+    // the Esc key, pressed just before.
+    key = kKeyEsc;
     return 1;
   }
   if (second == 'x' || second == 'X') {
@@ -100,7 +102,7 @@ size_t MatchEscape(std::string_view in, DosKey& key) {
     key = kKeyAltN;
     return 2;
   }
-  if (second != '[' && second != 'O') return 2;  // Alt with some other key
+  if (second != '[' && second != 'O') return 2;  // Alt with a key the door has no use for
   bool linuxForm = second == '[' && in.size() > 2 && in[2] == '[';
   size_t start = linuxForm ? 3 : 2;
   size_t end = start;

@@ -11,6 +11,7 @@ enum ErrorCode : int16_t {
   kIllegalFunctionCall = 5,  // an argument out of range
   kOverflow = 6,             // a value that does not fit its type
   kFileNotFound = 53,
+  kBadFileNameOrNumber = 52,
   kDeviceIoError = 57,
   kDiskFull = 61,
   kInputPastEnd = 62,

@@ -18,7 +18,9 @@ void CarrierLost();
 void CheckIdleTime(const float& lastKeyTime);
 
 // Seconds from now until the idle watch next has something to do (a reset
-// window opening or the limit passing), so a waiting input can sleep that long.
+// window opening or the limit reached; 0 while a window is open on a remote
+// call), so a waiting input can sleep that long. The limit is passed once the
+// clock is beyond it, so a sleeper adds a moment.
 double SecondsUntilIdleWatch(float lastKeyTime);
 
 }  // namespace lintel

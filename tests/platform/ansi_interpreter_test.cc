@@ -86,5 +86,17 @@ TEST(AnsiInterpreterTest, SequencesActOnTheScreenModel) {
   }
 }
 
+TEST(AnsiInterpreterTest, KeepsItsOwnColourApartFromTheDoors) {
+  ScreenModel screen;
+  AnsiInterpreter driver;
+  screen.SetColor(14, 1);
+  driver.Write(screen, "A\x1b[31mB");
+  driver.Write(screen, "C");
+  EXPECT_EQ(screen.At(1, 1).attr, 0x07);
+  EXPECT_EQ(screen.At(1, 2).attr, 0x04);
+  EXPECT_EQ(screen.At(1, 3).attr, 0x04);
+  EXPECT_EQ(screen.attribute(), 0x1E);
+}
+
 }  // namespace
 }  // namespace lintel

@@ -50,6 +50,7 @@ TEST(KeyDecoderTest, TerminalSequencesBecomeDosKeys) {
       {"Alt-N", {"\x1bn\x1bN"}, {kKeyAltN, kKeyAltN}},
       {"bare Esc waits for quiet", {"\x1b"}, {kKeyEsc}, true},
       {"Esc before a sequence", {"\x1b\x1b[A"}, {kKeyEsc, kKeyUp}},
+      {"Esc before Enter and Backspace", {"\x1b\r\x1b\x7f"}, {kKeyEsc, "\r", kKeyEsc, "\b"}},
       {"Esc then typed bracket", {"\x1b["}, {kKeyEsc, "["}, true},
       {"backspace, Enter, plain bytes", {"a\x7f\r\n\x08Z"}, {"a", "\b", "\r", "\r", "\b", "Z"}},
       {"split after ESC", {"\x1b", "OR"}, {kKeyF3}},
@@ -67,9 +68,9 @@ TEST(KeyDecoderTest, TerminalSequencesBecomeDosKeys) {
 
 TEST(KeyDecoderTest, UnknownSequencesAreDroppedWhole) {
   KeyDecoder decoder;
-  // F1 (two forms), F2, F6, PgUp, Shift-F3, Alt-A, an SGR mouse report, and
-  // F12 split over two reads, between typed letters; a sequence broken off by
-  // Ctrl-C drops what came before it.
+  // F1 (two forms), F2, F6, PgUp, Shift-F3, Alt-A, an SGR mouse report and
+  // F12 split over two reads, between typed letters; a sequence broken off
+  // by Ctrl-C drops what came before it.
   decoder.Feed("\x1b[1\x03" "a\x1bOP\x1b[[A\x1bOQ\x1b[17~\x1b[5~\x1b[1;2Rb\x1b" "a\x1b[<0;3;4Mc\x1b[2");
   EXPECT_TRUE(decoder.Pending());
   decoder.Feed("4~d");

@@ -1,0 +1,16 @@
+#include "app/caller_answer.h"
+
+#include "console/console_state.h"
+#include "console/door_input.h"
+
+namespace reelix {
+
+std::string AskCaller(int16_t maxLength) {
+  int16_t noTimeLimit = 0;
+  int16_t fg = 4;
+  int16_t bg = 0;
+  lintel::DoorInput(maxLength, noTimeLimit, fg, bg);
+  return lintel::consoleState.lastAnswer;
+}
+
+}  // namespace reelix

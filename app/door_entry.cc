@@ -1,0 +1,28 @@
+#include "app/door_entry.h"
+
+#include "app/banner_screen.h"
+#include "app/main_menu.h"
+#include "app/restore_settings.h"
+#include "console/screen_control.h"
+#include "lifecycle/door_settings.h"
+#include "lifecycle/door_start_up.h"
+#include "supervision/supervision_state.h"
+
+namespace reelix {
+
+void RunReelix() {
+  lintel::doorSettings.doorName = "Reelix";
+  lintel::doorSettings.doorVersion = " V4.0";
+  lintel::supervisionState.idleLimitSeconds = 240;
+  lintel::DoorStartUp();
+  restoreSettings.restoreBatchArgument = lintel::ReadConfigItem();
+  restoreSettings.logRestores = lintel::ReadConfigItem();
+  lintel::CloseConfigFile();
+  lintel::DetectAnsi();
+  while (true) {
+    DrawBanner();
+    RunMainMenu();
+  }
+}
+
+}  // namespace reelix

@@ -1,0 +1,99 @@
+#include "app/restore_request.h"
+
+#include "app/banner_screen.h"
+#include "app/caller_answer.h"
+#include "app/restore_settings.h"
+#include "console/door_print.h"
+#include "console/prompts.h"
+#include "console/screen_control.h"
+#include "dropfiles/caller_record.h"
+#include "lifecycle/door_shutdown.h"
+#include "lifecycle/machine_helpers.h"
+#include "platform/files.h"
+#include "platform/services.h"
+#include "platform/time_of_day.h"
+
+namespace reelix {
+
+using lintel::Print;
+
+namespace {
+
+// Every message of the request is centred.
+void Say(const std::string& text, int16_t fg, int16_t row, int16_t lineEnd) {
+  Print(text, fg, 0, {.row = row, .lineEnd = lineEnd, .centre = 1});
+}
+
+// The batch's output goes to the local screen only, its line ends as the
+// screen takes them.
+void ShowBatchOutput(std::string_view output) {
+  std::string text;
+  for (char c : output) {
+    if (c == '\n') {
+      text += '\r';
+    } else if (c != '\r') {
+      text += c;
+    }
+  }
+  if (lintel::callerRecord.statusLineOn) lintel::LocalScreen().Write(text);
+}
+
+void RunRestoreBatch(const std::string& file, const std::string& volume) {
+  lintel::Services& services = lintel::CurrentServices();
+  services.console->Suspend();
+  services.processes->RunBatch("REELIX_4.BAT",
+                               {file.substr(1), restoreSettings.restoreBatchArgument, volume.substr(1)},
+                               ShowBatchOutput);
+  services.console->Resume();
+}
+
+}  // namespace
+
+std::string RestoreLogLine(const std::string& file, const std::string& volume) {
+  return lintel::callerRecord.userName + " Restored" + file + " vol#" + volume + " on " +
+         lintel::DateText() + " " + lintel::TimeText() + "\r\n";
+}
+
+void RunRestoreRequest() {
+  ClearMenuArea();
+  Say(" ", 0, 14, 1);
+  lintel::NewLines(5);
+  Say(" Enter The {File{ To Restore ", 3, 15, 1);
+  Say(" To The BBS For `Download`? >", 3, 0, 0);
+  std::string file = AskCaller(12);
+  if (file.empty()) {
+    lintel::NewLines(1);
+    Say("Sorry You Must }Enter} A Filename!!", 2, 0, 0);
+    lintel::PressEnter();
+    return;
+  }
+  if (file.find_first_of("?*") != std::string::npos) {
+    Say("Sorry No ^Wildcard^ Characters!!", 2, 0, 1);
+    lintel::PressEnter();
+    return;
+  }
+  Say(" Enter `Volume Number` of File? >", 3, 0, 0);
+  std::string volume = AskCaller(3);
+  file = " " + file;
+  volume = " " + volume;
+  lintel::NewLines(1);
+  while (true) {
+    Say(" Your File is{" + file + "{ and the Volume # is " + volume, 3, 19, 1);
+    Say(" Is This Correct? }Y/N} >", 1, 0, 0);
+    std::string answer = lintel::UpperCase(AskCaller(1));
+    if (answer == "N") return;
+    if (answer == "Y") break;
+  }
+  if (lintel::UpperCase(restoreSettings.logRestores) == "Y") {
+    lintel::AppendToFile("log.inf", RestoreLogLine(file, volume));
+  }
+  lintel::ClearScreen();
+  lintel::NewLines(3);
+  RunRestoreBatch(file, volume);
+  Say(file + " Should be restored", 1, 23, 1);
+  lintel::WaitSeconds(8);
+  lintel::ClearScreen();
+  lintel::ExitDoor("Y");
+}
+
+}  // namespace reelix

@@ -1,0 +1,7 @@
+#include "app/restore_settings.h"
+
+namespace reelix {
+
+RestoreSettings restoreSettings;
+
+}  // namespace reelix

@@ -1,0 +1,24 @@
+#include "dropfiles/text_reader_steps.h"
+
+#include <string>
+
+#include "dropfiles/caller_record.h"
+#include "dropfiles/drop_file_readers.h"
+#include "platform/time_of_day.h"
+
+namespace lintel {
+
+void EndIfShorterThan12Bytes(TextFileReader& file) {
+  const std::string& path = callerRecord.dropFilePath;
+  if (FileLength(path) >= 12) return;
+  file.Close();
+  EndOnShortDropFile("Error reading " + path, 3, true);
+}
+
+void SetLogonFromClock() {
+  std::string hhmm = TimeText().substr(0, 5);
+  callerRecord.logonTimeText = hhmm;
+  callerRecord.logonMinute = static_cast<int16_t>(TextToInt16(hhmm.substr(0, 2)) * 60 + TextToInt16(hhmm.substr(3, 2)));
+}
+
+}  // namespace lintel

@@ -1,0 +1,167 @@
+#include "lifecycle/door_start_up.h"
+
+#include <memory>
+
+#include "console/screen_control.h"
+#include "dropfiles/caller_record.h"
+#include "dropfiles/drop_file_readers.h"
+#include "lifecycle/door_shutdown.h"
+#include "lifecycle/error_trap.h"
+#include "lifecycle/machine_helpers.h"
+#include "platform/command_line.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+#include "platform/serial_driver.h"
+#include "platform/services.h"
+#include "platform/time_of_day.h"
+#include "supervision/supervision_state.h"
+#include "supervision/sysop_keys.h"
+#include "supervision/time_watch.h"
+
+namespace lintel {
+
+namespace {
+
+struct ConfigFile {
+  std::unique_ptr<TextFileReader> reader;
+  std::string line;  // what is left of the line the items are read from
+  bool lineOpen = false;
+};
+
+ConfigFile configFile;
+
+void ClearLocalScreen() {
+  ScreenModel& screen = LocalScreen();
+  screen.SetWindow(1, ScreenModel::kRows);
+  screen.SetColor(7, 0);
+  screen.ClearWindow();
+}
+
+void CheckSystemVersion() {
+  int16_t major = 0;
+  int16_t minor = 0;
+  GetDosVersion(major, minor);
+  if (major >= 3) return;
+  ScreenModel& screen = LocalScreen();
+  screen.Write("\a");
+  ClearLocalScreen();
+  screen.NewLine();
+  screen.Write("This program requires the use of DOS 3.x and above!!\a");
+  WaitForLocalKey(5);
+  ExitDoor("N");
+}
+
+[[noreturn]] void EndWithoutConfiguration() {
+  ClearLocalScreen();
+  ScreenModel& screen = LocalScreen();
+  screen.Write("\a");
+  DrawBigText("ERROR!", "", 8, 20, static_cast<uint8_t>(ColorAttribute(12, 0)));
+  screen.SetColor(7, 0);
+  screen.Locate(20, 20);
+  screen.Write("No Configuration file has been specified!");
+  WaitForLocalKey(5);
+  throw ProgramEnd{0};
+}
+
+[[noreturn]] void EndOnUnknownDropFile() {
+  ScreenModel& screen = LocalScreen();
+  screen.Write("\a");
+  screen.NewLine();
+  for (const char* line : {"Configuration error!  You must specify the path to one of the following:",
+                           "USER.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS,",
+                           "DORINFOx.DEF, SFDOORS.DAT or CHAIN.TXT."}) {
+    screen.Write(line);
+    screen.NewLine();
+  }
+  WaitSeconds(2);
+  throw ProgramEnd{0};
+}
+
+bool IsOptionWord(const std::string& tail, size_t slash) {
+  bool startsWord = slash == 0 || tail[slash - 1] == ' ';
+  if (slash + 1 == tail.size()) return true;
+  if (!startsWord) return false;
+  size_t wordEnd = tail.find(' ', slash);
+  std::string word = tail.substr(slash, wordEnd == std::string::npos ? std::string::npos : wordEnd - slash);
+  return word.size() <= 3 && word.find('/', 1) == std::string::npos;
+}
+
+}  // namespace
+
+CommandOptions ParseCommandTail(const std::string& rawTail) {
+  std::string tail = UpperCase(rawTail);
+  CommandOptions options;
+  size_t cut = std::string::npos;
+  for (size_t i = tail.find('/'); i != std::string::npos; i = tail.find('/', i + 1)) {
+    if (IsOptionWord(tail, i)) {
+      cut = i;
+      break;
+    }
+  }
+  if (cut != std::string::npos) {
+    char digit = cut + 1 < tail.size() ? tail[cut + 1] : ' ';
+    options.comIrq = static_cast<int16_t>(digit >= '0' && digit <= '9' ? digit - '0' : 0);
+    tail.resize(cut);
+  }
+  options.configPath = Trim(tail);
+  return options;
+}
+
+void DoorStartUp() {
+  CheckSystemVersion();
+  callerRecord.timeAdjustMinutes = 0;
+  DefineSysopKeys();
+
+  callerRecord.doorStartMinute = static_cast<int16_t>(MinuteOfDay());
+  supervisionState.lastKeyTime = static_cast<float>(SecondsSinceMidnight());
+
+  CommandOptions options = ParseCommandTail(CommandTail());
+  callerRecord.comIrq = options.comIrq;
+  if (options.configPath.empty()) EndWithoutConfiguration();
+
+  ArmRunTimeErrorHandler();
+  configFile = ConfigFile{std::make_unique<TextFileReader>(options.configPath)};
+  std::string lines[4];
+  for (std::string& line : lines) line = Trim(configFile.reader->NextLine());
+  callerRecord.dropFilePath = UpperCase(lines[0]);
+  callerRecord.bbsSoftwareName = lines[1];
+
+  DropFileReader reader = ReaderForPath(callerRecord.dropFilePath);
+  if (reader == nullptr) EndOnUnknownDropFile();
+  RunDropFileReader(reader);
+
+  callerRecord.localMode = callerRecord.connectRate == "LOCAL";
+  EnableSysopKeys();
+  SetHangUpHandler(CarrierLost);
+  ArmTimer(30, OnTimeCheck);
+  if (!callerRecord.localMode) {
+    SerialOpen(callerRecord.comPort, callerRecord.comIrq, 8, 0, 0, 2);
+    SetCarrierHandler(OnCarrierEvent);
+    EnableCarrierEvent(true);
+  }
+  ClearScreen();
+}
+
+std::string ReadConfigItem() {
+  if (!configFile.reader) RaiseRunTimeError(kBadFileNameOrNumber);
+  if (!configFile.lineOpen) {
+    configFile.line = configFile.reader->NextLine();
+    configFile.lineOpen = true;
+  }
+  std::string& line = configFile.line;
+  size_t start = line.find_first_not_of(' ');
+  line.erase(0, start == std::string::npos ? line.size() : start);
+  size_t comma = line.find(',');
+  std::string item = Trim(line.substr(0, comma));
+  if (comma == std::string::npos) {
+    configFile.lineOpen = false;
+  } else {
+    line.erase(0, comma + 1);
+  }
+  return item;
+}
+
+void CloseConfigFile() { configFile = ConfigFile{}; }
+
+}  // namespace lintel

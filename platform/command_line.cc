@@ -1,0 +1,19 @@
+#include "platform/command_line.h"
+
+namespace lintel {
+
+namespace {
+std::string commandTail;
+}  // namespace
+
+void SetCommandTail(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
+  commandTail = tail;
+}
+
+void SetCommandTail(const std::string& tail) { commandTail = tail; }
+
+const std::string& CommandTail() { return commandTail; }
+
+}  // namespace lintel

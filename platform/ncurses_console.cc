@@ -1,0 +1,173 @@
+#include "platform/ncurses_console.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "platform/run_time_error.h"
+
+// The wide-character interface (cchar_t, mvadd_wch) is needed for the glyphs.
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+namespace lintel {
+namespace {
+
+// PC colour numbers (blue first) to curses' (red first).
+constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// A terminal sends one key's sequence in one burst; an ESC followed by this
+// much quiet was the Esc key itself.
+constexpr int kSequenceGapMs = 30;
+
+bool InputWaiting(int timeoutMs) {
+  pollfd input{0, POLLIN, 0};
+  int ready;
+  do {
+    ready = poll(&input, 1, timeoutMs);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0 && (input.revents & POLLIN);
+}
+
+}  // namespace
+
+NcursesConsole::NcursesConsole() {
+  // ncursesw needs the terminal's character set only; the other categories
+  // stay "C" so that number and time formatting do not change under the door.
+  setlocale(LC_CTYPE, "");
+  if (newterm(nullptr, stdout, stdin) == nullptr) RaiseRunTimeError(kDeviceUnavailable);
+  raw();
+  noecho();
+  nonl();
+  // Keys are read by ReadKey from fd 0; curses must not cut a frame short
+  // because input is waiting.
+  typeahead(-1);
+  if (has_colors()) {
+    start_color();
+    // Pair 0, and the part of a larger terminal outside the model, is light
+    // grey on black like the PC screen, whatever the terminal's own colours.
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    colour_ = true;
+    sixteenColours_ = COLORS >= 16;
+  }
+}
+
+NcursesConsole::~NcursesConsole() { endwin(); }
+
+void NcursesConsole::FollowTerminalSize() {
+  // The resize signal is only acted on inside getch, which is not used.
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+  if (!is_term_resized(size.ws_row, size.ws_col)) return;
+  resizeterm(size.ws_row, size.ws_col);
+  clearok(curscr, TRUE);
+  redrawAll_ = true;
+}
+
+short NcursesConsole::PairFor(short foreground, short background) {
+  if (foreground == COLOR_WHITE && background == COLOR_BLACK) return 0;
+  short& pair = pairs_[foreground * 8 + background];
+  if (pair == 0 && nextPair_ < COLOR_PAIRS) {
+    init_pair(nextPair_, foreground, background);
+    pair = nextPair_++;
+  }
+  return pair;
+}
+
+void NcursesConsole::Draw(int row, int column, Cell cell) {
+  int foreground = cell.attr & 0x0F;
+  int background = (cell.attr >> 4) & 0x07;
+  attr_t attrs = (cell.attr & 0x80) ? A_BLINK : A_NORMAL;
+  bool bright = foreground & 8;
+  short pair = 0;
+  if (colour_) {
+    short cursesForeground = kPcToCurses[foreground & 7];
+    if (bright && sixteenColours_) {
+      cursesForeground += 8;  // curses 8-15 are the bright forms of 0-7
+    } else if (bright) {
+      attrs |= A_BOLD;
+    }
+    pair = PairFor(cursesForeground, kPcToCurses[background]);
+  } else {
+    if (bright) attrs |= A_BOLD;
+    if (background != 0) attrs |= A_REVERSE;  // keeps bars and boxes visible
+  }
+  wchar_t text[2] = {static_cast<wchar_t>(kCp437Glyphs[cell.ch]), L'\0'};
+  cchar_t glyph;
+  setcchar(&glyph, text, attrs, pair, nullptr);
+  // The bottom right cell reports an error (the cursor cannot move past it)
+  // but is drawn.
+  mvadd_wch(row, column, &glyph);
+}
+
+void NcursesConsole::Present(ScreenModel& screen) {
+  FollowTerminalSize();
+  int rows = std::min(LINES, ScreenModel::kRows);
+  int columns = std::min(COLS, ScreenModel::kColumns);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      Cell cell = screen.At(r + 1, c + 1);
+      Cell& shown = shown_[r][c];
+      if (redrawAll_ || cell.ch != shown.ch || cell.attr != shown.attr) {
+        Draw(r, c, cell);
+        shown = cell;
+      }
+    }
+  }
+  redrawAll_ = false;
+
+  bool cursorInside = screen.row() <= rows && screen.column() <= columns;
+  int visible = screen.cursorVisible() && cursorInside ? 1 : 0;
+  if (visible != cursorShown_) {
+    curs_set(visible);
+    cursorShown_ = visible;
+  }
+  if (cursorInside) move(screen.row() - 1, screen.column() - 1);
+  refresh();
+  for (int bells = screen.TakeBells(); bells > 0; --bells) beep();
+}
+
+void NcursesConsole::ReadInput() {
+  char bytes[256];
+  // Reads what has arrived; while a sequence is incomplete, waits a moment
+  // for the rest of it.
+  while (InputWaiting(decoder_.Pending() ? kSequenceGapMs : 0)) {
+    ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)));
+  }
+  if (decoder_.Pending()) decoder_.Flush();
+  for (DosKey& key : decoder_.Take()) keys_.push_back(std::move(key));
+}
+
+DosKey NcursesConsole::ReadKey() {
+  if (keys_.empty()) ReadInput();
+  if (keys_.empty()) return {};
+  DosKey key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void NcursesConsole::Suspend() {
+  def_prog_mode();
+  endwin();
+}
+
+void NcursesConsole::Resume() {
+  reset_prog_mode();
+  // The child wrote over the screen and may have changed the cursor.
+  clearok(curscr, TRUE);
+  refresh();
+  redrawAll_ = true;
+  cursorShown_ = -1;
+}
+
+}  // namespace lintel

@@ -1,0 +1,130 @@
+#include "supervision/time_watch.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/console_state.h"
+#include "console/door_print.h"
+#include "console/screen_control.h"
+#include "dropfiles/caller_record.h"
+#include "lifecycle/door_shutdown.h"
+#include "lifecycle/machine_helpers.h"
+#include "platform/events.h"
+#include "platform/serial_driver.h"
+#include "platform/services.h"
+#include "platform/time_of_day.h"
+#include "supervision/status_line.h"
+#include "supervision/supervision_state.h"
+
+namespace lintel {
+
+namespace {
+
+constexpr double kSecondsPerDay = 86400;
+
+struct ResetWindow {
+  double from;
+  double to;  // both ends included
+};
+constexpr ResetWindow kResetWindows[] = {{50, 55}, {110, 115}};
+
+// Seconds since lastKeyTime on the clock of the day, across midnight.
+double IdleSeconds(float lastKeyTime) {
+  double now = SecondsSinceMidnight();
+  if (now < lastKeyTime) now += kSecondsPerDay;
+  return now - lastKeyTime;
+}
+
+int16_t EffectiveIdleLimit() {
+  int16_t limit = supervisionState.idleLimitSeconds;
+  return limit < 60 ? 300 : limit;
+}
+
+bool RemoteCall() { return !callerRecord.localMode || callerRecord.connectRate != "LOCAL"; }
+
+bool InResetWindow(double idle) {
+  return std::any_of(std::begin(kResetWindows), std::end(kResetWindows),
+                     [idle](const ResetWindow& w) { return idle >= w.from && idle <= w.to; });
+}
+
+// 240 seconds read "4.0 minutes"; a part minute shows two digits of
+// hundredths, so 90 seconds read "1.50 minutes".
+std::string TimeoutMessage(int16_t limitSeconds) {
+  int rest = limitSeconds % 60;
+  std::string hundredths = std::to_string(rest * 100 / 60);
+  if (rest != 0 && hundredths.size() < 2) hundredths = "0" + hundredths;
+  return "Keyboard timeout after " + std::to_string(limitSeconds / 60) + "." + hundredths +
+         " minutes . . .";
+}
+
+// Some modems stop answering an idle line; closing and reopening the port
+// wakes them, and tells whether the caller is still there.
+void ResetSerialPort() {
+  CallerRecord& r = callerRecord;
+  EnableCarrierEvent(false);
+  SerialClose();
+  WaitSeconds(2);
+  SerialOpen(r.comPort, r.comIrq, 8, 0, 0, 2);
+  if (SerialCarrier() != 0) {
+    CarrierLost();
+    return;
+  }
+  SetCarrierHandler(OnCarrierEvent);
+  EnableCarrierEvent(true);
+  r.localMode = false;
+}
+
+}  // namespace
+
+void OnTimeCheck() {
+  ShowStatusLine();
+  if (callerRecord.timeLeftMinutes < 2) {
+    NewLines(1);
+    Print("Sorry, but your time has expired!", 12, 0, {.lineEnd = 1, .centre = 1, .beep = 1});
+    ExitDoor("Y");
+  }
+  LocalScreen().Locate(consoleState.cursorRow, consoleState.cursorColumn);
+}
+
+void CarrierLost() {
+  if (callerRecord.statusLineOn) {
+    ClearScreen();
+    ScreenModel& screen = LocalScreen();
+    screen.SetColor(12, 0);
+    screen.Locate(10, 20);
+    screen.Write("Carrier lost ...");
+    screen.SetColor(11, 0);
+    screen.Write(" Loading " + callerRecord.bbsSoftwareName);
+    screen.NewLine();
+  }
+  ExitDoor("N");
+}
+
+void OnCarrierEvent() { CarrierLost(); }
+
+void CheckIdleTime(const float& lastKeyTime) {
+  double idle = IdleSeconds(lastKeyTime);
+  supervisionState.idleLimitSeconds = EffectiveIdleLimit();
+  int16_t limit = supervisionState.idleLimitSeconds;
+  if (idle > limit) {
+    NewLines(2);
+    Print(TimeoutMessage(limit), 12, 0, {.lineEnd = 1, .centre = 1, .beep = 1});
+    WaitSeconds(3);
+    ExitDoor("Y");
+  }
+  if (InResetWindow(idle) && RemoteCall()) ResetSerialPort();
+}
+
+double SecondsUntilIdleWatch(float lastKeyTime) {
+  double idle = IdleSeconds(lastKeyTime);
+  double until = EffectiveIdleLimit() - idle;
+  if (RemoteCall()) {
+    for (const ResetWindow& window : kResetWindows) {
+      if (idle >= window.from && idle <= window.to) return 0;
+      if (idle < window.from) until = std::min(until, window.from - idle);
+    }
+  }
+  return std::max(0.0, until);
+}
+
+}  // namespace lintel

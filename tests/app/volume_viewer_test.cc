@@ -1,0 +1,22 @@
+#include "app/volume_viewer.h"
+
+#include <gtest/gtest.h>
+
+namespace reelix {
+namespace {
+
+TEST(VolumeListingPathTest, OnlyLettersAndDigitsThatNameNoDeviceOpenAFile) {
+  struct {
+    const char* answer;
+    const char* path;
+  } cases[] = {{"1", "1"},   {" 12", "12"}, {"7 ", "7"},  {"Q1", "Q1"}, {"abc", "abc"},
+               {"../", ""},  {"a.b", ""},   {"/", ""},    {"c:1", ""},  {"1 2", ""},
+               {"", ""},     {"   ", ""},   {"CON", ""},  {"nul", ""},  {"Aux", ""}, {"PRN", ""}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.answer);
+    EXPECT_EQ(VolumeListingPath(c.answer), c.path);
+  }
+}
+
+}  // namespace
+}  // namespace reelix

@@ -1,0 +1,253 @@
+#include "console/door_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console_state.h"
+#include "dropfiles/caller_record.h"
+#include "platform/events.h"
+#include "platform/keys.h"
+#include "platform/serial_driver.h"
+#include "platform/services.h"
+#include "platform/time_of_day.h"
+#include "supervision/supervision_state.h"
+#include "support/fake_platform.h"
+
+namespace lintel {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr int16_t kEchoFg = 10;
+
+// A remote caller on a plain terminal (the echo arrives as typed) who takes
+// colour (the local screen shows the echo colours), at row 5.
+class DoorInputTest : public FakePlatformTest {
+ protected:
+  DoorInputTest() {
+    CallerRecord& r = callerRecord;
+    r.connectRate = "2400";
+    r.comPort = 1;
+    r.statusLineOn = true;
+    r.ansiGraphics = true;
+    r.timeLeftAtEntry = 60;
+    r.securityLevel = 10;
+    r.doorStartMinute = static_cast<int16_t>(MinuteOfDay());
+    supervisionState.idleLimitSeconds = 240;
+    consoleState.cursorRow = 5;
+    SerialOpen(1, 0, 8, 0, 0, 2);
+  }
+
+  void Input(int16_t maxLength, int16_t timeLimit = 0) {
+    int16_t fg = kEchoFg, bg = 0;
+    DoorInput(maxLength, timeLimit, fg, bg);
+  }
+};
+
+struct InputCase {
+  const char* name;
+  int16_t maxLength = 0;
+  int16_t timeLimit = 0;
+  std::string typed{};           // the caller's bytes, waiting in the line
+  std::vector<DosKey> pressed{}; // the sysop's keys, waiting at the keyboard
+  int16_t startColumn = 1;
+  bool localCall = false;
+  int16_t chatActive = 0;
+  int16_t inputNoLineEnd = 0;
+  std::string answer{};
+  std::string received{};        // what the caller's terminal got
+  int16_t noLineEndAfter = 0;
+  double endsAfterSeconds = 0;   // checked when nonzero
+};
+
+TEST_F(DoorInputTest, AnswersAndEchoForEveryEndingAndKey) {
+  const InputCase cases[] = {
+      {.name = "maxLength 1 ends on the first key", .maxLength = 1, .typed = "ab",
+       .answer = "a", .received = "a\r\n"},
+      {.name = "ENTER alone ends with the empty answer", .maxLength = 1, .typed = "\r",
+       .answer = "", .received = "\r\n"},
+      {.name = "backspace, then maxLength 3", .maxLength = 3, .typed = "1\b234",
+       .answer = "234", .received = "1\b \b234\r\n"},
+      {.name = "backspace on an empty answer does nothing", .typed = "\bx\r", .answer = "x",
+       .received = "x\r\n"},
+      {.name = "31 and 127 are printable, 30 and 0 are not", .typed = "\x1f\x1e\0\x7f\r"s,
+       .answer = "\x1f\x7f", .received = "\x1f\x7f\r\n"},
+      {.name = "the caller's ESC is ignored", .typed = "\x1b" "a\r", .answer = "a",
+       .received = "a\r\n"},
+      {.name = "markup characters are echoed as typed", .typed = "{a{@\r", .answer = "{a{@",
+       .received = "{a{@\r\n"},
+      {.name = "a word at the margin moves to the next row and ends the input",
+       .typed = "ab cde", .startColumn = 75, .answer = "ab cd", .received = "ab cd  \r\ncd"},
+      {.name = "without a blank the margin column is overwritten", .maxLength = 5,
+       .typed = "abcde", .startColumn = 78, .answer = "abcde", .received = "abcde\r\n"},
+      {.name = "inputNoLineEnd: ENTER ends without a line end, once", .typed = "ok\r",
+       .inputNoLineEnd = 1, .answer = "ok", .received = "ok"},
+      {.name = "inputNoLineEnd: so does the maximum length", .maxLength = 2, .typed = "yes",
+       .inputNoLineEnd = 1, .answer = "ye", .received = "ye"},
+      {.name = "timeLimit -10 gives -1 after 10 seconds", .timeLimit = -10,
+       .inputNoLineEnd = 1, .answer = "-1", .received = "", .noLineEndAfter = 1,
+       .endsAfterSeconds = 10},
+      {.name = "the sysop's keys are echoed and the sysop's ENTER ends",
+       .pressed = {"h", "i", "\r"}, .answer = "hi", .received = "hi\r\n"},
+      {.name = "the sysop's Esc is ignored outside chat", .pressed = {kKeyEsc, "x", "\r"},
+       .answer = "x", .received = "x\r\n"},
+      {.name = "the sysop's Esc ends a chat answer without a line end",
+       .pressed = {"a", kKeyEsc, "b"}, .chatActive = 1, .answer = "\x1b", .received = "a"},
+      {.name = "the sysop's backspace erases on both sides", .pressed = {"a", "b", "\b", "\r"},
+       .answer = "a", .received = "ab\b \b\r\n"},
+      {.name = "other sysop keys do nothing", .pressed = {"\x1e", kKeyF3, "z", "\r"},
+       .answer = "z", .received = "z\r\n"},
+      {.name = "caller and sysop type into one answer", .maxLength = 3, .typed = "ac",
+       .pressed = {"b"}, .answer = "abc", .received = "abc\r\n"},
+      {.name = "a local call reads only the keyboard and sends nothing", .maxLength = 1,
+       .typed = "zz", .pressed = {"q"}, .localCall = true, .answer = "q", .received = ""},
+  };
+  for (const InputCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    callerRecord.localMode = c.localCall;
+    callerRecord.connectRate = c.localCall ? "LOCAL" : "2400";
+    consoleState.cursorColumn = c.startColumn;
+    consoleState.chatActive = c.chatActive;
+    consoleState.inputNoLineEnd = c.inputNoLineEnd;
+    serial.incoming.clear();
+    serial.Type(c.typed);
+    ResetEvents();  // drops keys left from the case before
+    for (const DosKey& key : c.pressed) console.Press(key);
+    serial.TakeSent();
+    double started = clock.elapsed;
+
+    Input(c.maxLength, c.timeLimit);
+
+    EXPECT_EQ(Visible(consoleState.lastAnswer), Visible(c.answer));
+    EXPECT_EQ(Visible(serial.sent), Visible(c.received));
+    EXPECT_EQ(consoleState.inputNoLineEnd, c.noLineEndAfter);
+    if (c.endsAfterSeconds != 0) {
+      EXPECT_GT(clock.elapsed - started, c.endsAfterSeconds);
+      EXPECT_LE(clock.elapsed - started, c.endsAfterSeconds + 0.1);
+    }
+  }
+}
+
+TEST_F(DoorInputTest, WordWrapBlanksTheWordInTheTypistsColourAndMovesIt) {
+  struct WrapCase {
+    const char* name;
+    bool sysop;
+    int blankAttribute;
+  };
+  for (const WrapCase& c : {WrapCase{"caller", false, kEchoFg}, WrapCase{"sysop", true, 11}}) {
+    SCOPED_TRACE(c.name);
+    LocalScreen() = ScreenModel{};
+    consoleState.cursorRow = 5;
+    consoleState.cursorColumn = 75;
+    for (char ch : std::string("ab cd")) {
+      if (c.sysop) console.Press(std::string(1, ch)); else serial.Type(std::string(1, ch));
+    }
+
+    Input(0);
+
+    const ScreenModel& screen = LocalScreen();
+    EXPECT_EQ(screen.RowText(5).substr(74, 5), "ab   ");
+    EXPECT_EQ(screen.At(5, 78).attr, c.blankAttribute);
+    EXPECT_EQ(screen.At(5, 79).attr, c.blankAttribute);
+    EXPECT_EQ(screen.RowText(6).substr(0, 3), "cd ");
+    EXPECT_EQ(screen.At(6, 1).attr, kEchoFg);
+    EXPECT_EQ(consoleState.cursorRow, 6);
+    EXPECT_EQ(consoleState.cursorColumn, 3);
+    EXPECT_EQ(consoleState.lastAnswer, "ab cd");
+  }
+}
+
+TEST_F(DoorInputTest, WithoutABlankTheLastKeyStaysInColumn80) {
+  consoleState.cursorColumn = 79;
+  serial.Type("xyz\r");
+  Input(0);
+  EXPECT_EQ(LocalScreen().RowText(5).substr(78, 2), "xz");
+  EXPECT_EQ(consoleState.lastAnswer, "xyz");
+}
+
+TEST_F(DoorInputTest, SysopArrowsChangeTimeAndLevelAndRedrawTheStatusLine) {
+  const ScreenModel& screen = LocalScreen();
+  serial.Type("x");
+  console.Press(kKeyUp);
+  console.Press(kKeyUp);
+  console.Press(kKeyDown);
+  console.Press(kKeyRight);
+  console.Press(kKeyRight);
+  console.Press(kKeyLeft);
+  clock.At(1, [&] {
+    EXPECT_EQ(screen.RowText(25).substr(70, 3), " 65");  // the time left
+    console.Press(kKeyHome);
+  });
+  clock.At(2, [&] {
+    EXPECT_EQ(supervisionState.keyHelpShown, 1);
+    EXPECT_NE(screen.RowText(25).find("F3=Print"), std::string::npos);
+    console.Press(kKeyDown);
+  });
+  clock.At(3, [&] { serial.Type("\r"); });
+
+  Input(0);
+
+  EXPECT_EQ(consoleState.lastAnswer, "x");
+  EXPECT_EQ(callerRecord.timeAdjustMinutes, 0);
+  EXPECT_EQ(callerRecord.securityLevel, 11);
+  EXPECT_EQ(callerRecord.timeLeftMinutes, 60);
+  EXPECT_EQ(screen.RowText(25).substr(70, 3), " 60");
+  EXPECT_EQ(supervisionState.keyHelpShown, 0);
+  EXPECT_EQ(Visible(serial.sent), Visible("x\r\n"));
+}
+
+TEST_F(DoorInputTest, IdleClockFollowsPrintableCallerKeysAndEverySysopKey) {
+  struct Key {
+    double at;
+    bool sysop;
+    DosKey key;
+  };
+  struct IdleCase {
+    const char* name;
+    std::vector<Key> keys;
+    double lastKeyAt;
+  };
+  const IdleCase cases[] = {
+      {"caller's backspace and ENTER leave it", {{5, false, "a"}, {10, false, "\b"}, {15, false, "\r"}}, 5},
+      {"caller's ESC leaves it", {{5, false, "a"}, {10, false, "\x1b"}, {15, false, "\r"}}, 5},
+      {"sysop's arrow sets it", {{5, false, "a"}, {10, true, kKeyUp}, {15, false, "\r"}}, 10},
+      {"sysop's ENTER sets it", {{5, false, "a"}, {15, true, "\r"}}, 15},
+  };
+  for (const IdleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    clock.Set(12, 0);
+    for (const Key& k : c.keys) {
+      clock.At(k.at, [this, k] {
+        if (k.sysop) console.Press(k.key); else serial.Type(k.key);
+      });
+    }
+    Input(0);
+    EXPECT_FLOAT_EQ(supervisionState.lastKeyTime, 12 * 3600 + c.lastKeyAt);
+  }
+}
+
+// The timer handler is a plain function, so it reports through a global.
+std::vector<double> timerRuns;
+FakeClock* timerClock = nullptr;
+void RecordTimerRun() { timerRuns.push_back(timerClock->elapsed); }
+
+TEST_F(DoorInputTest, WaitingInputMeetsEveryTimerDeadline) {
+  timerRuns.clear();
+  timerClock = &clock;
+  ArmTimer(30, RecordTimerRun);
+  clock.At(95, [&] { serial.Type("\r"); });
+
+  Input(0);
+
+  ASSERT_EQ(timerRuns.size(), 3u);
+  for (size_t i = 0; i < timerRuns.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GE(timerRuns[i], 30.0 * (i + 1));
+    EXPECT_LE(timerRuns[i], 30.0 * (i + 1) + 0.1);
+  }
+}
+
+}  // namespace
+}  // namespace lintel

@@ -1,0 +1,246 @@
+#include "lifecycle/write_back.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+
+#include "dropfiles/caller_record.h"
+#include "dropfiles/door_sys_fixture.h"
+#include "dropfiles/drop_file_readers.h"
+#include "dropfiles/pcboard_fixtures.h"
+#include "lifecycle/reset_state.h"
+#include "platform/run_time_error.h"
+#include "platform/services.h"
+#include "platform/time_of_day.h"
+#include "support/fake_platform.h"
+
+namespace lintel {
+namespace {
+
+// Bytes past record 1: a record rewrite must not truncate them away.
+const std::string kAfterRecord = "\x1a\x1a";
+
+struct Format {
+  const char* dropFilePath;
+  DropFileReader reader;
+};
+const Format kPcboardSys{"PCB/PCBOARD.SYS", ReadPcboardSys};
+const Format kUsersSys{"PCB/USERS.SYS", ReadUsersSys};
+const Format kDoorSys{"DOOR.SYS", ReadDoorSys};
+
+// While it lives, no file may grow past `bytes`: a write beyond fails with
+// EFBIG, for root too, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_;
+  void (*previousHandler_)(int);
+};
+
+class WriteBackTest : public FakePlatformTest {
+ protected:
+  WriteBackTest() {
+    WritePcboardNode(directory);
+    WriteFile("pcb/pcboard.sys", PcboardSysFixture().bytes + kAfterRecord);
+    WriteFile("door.sys", DoorSysText(DoorSysFixture()));
+    clock.Set(10, 20);  // the PCBoard caller logged on at 10:00
+  }
+
+  // As the start-up reads the drop file, with the time accounting run at
+  // once: nothing is used in the door yet.
+  void ReadAtStartUp(const Format& format) {
+    ResetFrameworkState();
+    callerRecord.dropFilePath = format.dropFilePath;
+    callerRecord.doorStartMinute = static_cast<int16_t>(MinuteOfDay());
+    format.reader();
+    UpdateTimeLeft();
+  }
+
+  // Every file under the working directory with its bytes.
+  std::map<std::string, std::string> Files() {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+      if (!entry.is_regular_file()) continue;
+      std::string name = std::filesystem::relative(entry.path(), directory).string();
+      files[name] = ReadFile(name);
+    }
+    return files;
+  }
+
+  // The code of the run-time error the write-back raises, 0 when none.
+  static int WriteBackErrorCode() {
+    try {
+      WriteBackDropFile();
+    } catch (const RunTimeError& error) {
+      return error.code;
+    }
+    return 0;
+  }
+};
+
+TEST_F(WriteBackTest, UnchangedCallsComeBackByteForByte) {
+  std::map<std::string, std::string> before = Files();
+  for (const Format& format : {kPcboardSys, kUsersSys, kDoorSys}) {
+    SCOPED_TRACE(format.dropFilePath);
+    ReadAtStartUp(format);
+    WriteBackDropFile();
+    EXPECT_EQ(Files(), before);
+  }
+}
+
+TEST_F(WriteBackTest, PcboardSysGetsWhatTheCallChanged) {
+  WriteFile("pcb/pcboard.sys", PcboardSysFixture().Text(8, "N").bytes + kAfterRecord);
+  ReadAtStartUp(kPcboardSys);
+  CallerRecord& r = callerRecord;
+  r.statusLineOn = false;  // F9
+  r.callerAlarmOn = true;  // F7
+  r.sysopNextFlag = "";    // Alt-N
+  r.graphicsText = "";
+  r.nodeChatStatus = "BUSY";
+  r.minutesOn = 33;
+  r.timeLeftMinutes = 7;
+  r.byteLimitDaily = 100 * 1024;
+  WriteBackDropFile();
+  EXPECT_EQ(ReadFile("pcb/pcboard.sys"), PcboardSysFixture()
+                                             .Text(0, " 0")
+                                             .Text(6, "-1")
+                                             .Text(8, " ")
+                                             .Text(11, " ")
+                                             .Text(12, "B")
+                                             .Int16(54, 33)
+                                             .Int16(63, 100)
+                                             .Int16(109, 7)
+                                             .bytes +
+                                         kAfterRecord);
+}
+
+TEST_F(WriteBackTest, UsersSysGetsWhatTheCallChangedAndItsPcboardSysToo) {
+  WriteFile("pcb/users.sys", UsersSysFixture().Byte(39, 0).bytes);
+  ReadAtStartUp(kUsersSys);
+  CallerRecord& r = callerRecord;
+  r.minutesInDoor = 12;
+  r.timeAdjustMinutes = -5;  // a sysop bonus of 5 minutes
+  r.timeLeftMinutes = 38;
+  r.securityLevel = 70000;  // past 16 bits: its low 16 bits go back
+  r.defaultProtocol = "";
+  r.messagesRead = -2;
+  r.uploads = 6;
+  r.totalBytesUploaded = 2600000;
+  WriteBackDropFile();
+  EXPECT_EQ(ReadFile("pcb/users.sys"), UsersSysFixture()
+                                           .Byte(39, 1)
+                                           .Text(141, " ")
+                                           .Int16(145, 70000 - 65536)
+                                           .Int16(150, 6)
+                                           .Int16(220, 37)  // 30 + 12 - 5
+                                           .Int32(232, 2600000)
+                                           .Int32(250, -2)
+                                           .bytes);
+  EXPECT_EQ(ReadFile("pcb/pcboard.sys"), PcboardSysFixture().Int16(109, 38).bytes + kAfterRecord);
+}
+
+TEST_F(WriteBackTest, MinutesUsedTodayWrapInSixteenBits) {
+  struct {
+    int16_t usedToday, inDoor, adjust;
+    int expected;
+  } cases[] = {{30, 12, -5, 37}, {32767, 1, 0, -32768}, {-32768, 0, -1, 32767}, {0, 0, -5, -5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    ReadAtStartUp(kUsersSys);
+    callerRecord.minutesUsedToday = c.usedToday;
+    callerRecord.minutesInDoor = c.inDoor;
+    callerRecord.timeAdjustMinutes = c.adjust;
+    WriteBackDropFile();
+    EXPECT_EQ(ReadFile("pcb/users.sys").substr(220, 2), RecordBuilder(2).Int16(0, c.expected).bytes);
+  }
+}
+
+TEST_F(WriteBackTest, AByteCodeOutOfRangeIsAnErrorAndWritesNeitherFile) {
+  std::map<std::string, std::string> before = Files();
+  struct {
+    int16_t CallerRecord::*field;
+    int16_t value;
+  } cases[] = {{&CallerRecord::pageLength, 256},
+               {&CallerRecord::pageLength, -1},
+               {&CallerRecord::deleteFlag, 300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    ReadAtStartUp(kUsersSys);
+    callerRecord.timeLeftMinutes = 1;  // would change PCBOARD.SYS
+    callerRecord.*c.field = c.value;
+    EXPECT_EQ(WriteBackErrorCode(), 5);
+    EXPECT_EQ(Files(), before);
+  }
+}
+
+TEST_F(WriteBackTest, DoorSysGetsWhatTheCallChanged) {
+  std::vector<std::string> lines = DoorSysFixture();
+  lines[2] = "8N1";
+  lines[23] = "5";
+  WriteFile("door.sys", DoorSysText(lines));
+  ReadAtStartUp(kDoorSys);
+  callerRecord.callerAlarmOn = true;  // F7
+  callerRecord.securityLevel = 111;
+  callerRecord.timeLeftMinutes = 12;
+  WriteBackDropFile();
+  std::vector<std::string> expected = DoorSysFixture();
+  expected[2] = "8";    // data bits only
+  expected[8] = "Y";    // caller alarm
+  expected[14] = "111";
+  expected[18] = "12";  // minutes left
+  expected[23] = "0";   // whatever the host wrote
+  EXPECT_EQ(ReadFile("door.sys"), DoorSysText(expected));
+}
+
+TEST_F(WriteBackTest, AFailedDoorSysWriteLeavesTheHostsFileAsItWas) {
+  ReadAtStartUp(kDoorSys);
+  callerRecord.timeLeftMinutes = 12;
+  std::map<std::string, std::string> before = Files();
+  int code;
+  {
+    FileSizeLimit limit(100);
+    code = WriteBackErrorCode();
+  }
+  EXPECT_NE(code, 0);
+  EXPECT_EQ(Files(), before) << "nor any temporary file left beside it";
+}
+
+TEST_F(WriteBackTest, AFailedRecordWriteIsARunTimeError) {
+  ReadAtStartUp(kUsersSys);
+  std::filesystem::remove(directory + "/pcb/pcboard.sys");
+  std::filesystem::create_directory(directory + "/pcb/pcboard.sys");
+  std::string usersSys = ReadFile("pcb/users.sys");
+  EXPECT_EQ(WriteBackErrorCode(), 75);
+  EXPECT_EQ(ReadFile("pcb/users.sys"), usersSys) << "PCBOARD.SYS goes first";
+}
+
+TEST_F(WriteBackTest, WithNoReaderRunItSaysSoAndWritesNothing) {
+  std::map<std::string, std::string> before = Files();
+  for (const char* path : {"DOOR.SYS", "NEW.SYS", ""}) {
+    SCOPED_TRACE(path);
+    ResetFrameworkState();
+    callerRecord.dropFilePath = path;
+    WriteBackDropFile();
+    std::string message = std::string("Error writing ") + path;
+    EXPECT_EQ(LocalScreen().RowText(1).substr(0, message.size()), message);
+    EXPECT_EQ(LocalScreen().TakeBells(), 1);
+    EXPECT_EQ(Files(), before);
+  }
+}
+
+}  // namespace
+}  // namespace lintel

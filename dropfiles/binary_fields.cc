@@ -19,7 +19,9 @@ uint32_t GetUnsigned(std::string_view record, size_t offset, size_t width) {
 
 void PutUnsigned(std::string& record, size_t offset, size_t width, uint32_t value) {
   CheckField(record.size(), offset, width);
-  for (size_t i = 0; i < width; ++i, value >>= 8) record[offset + i] = static_cast<char>(value & 0xFF);
+  for (size_t i = 0; i < width; ++i, value >>= 8) {
+    record[offset + i] = static_cast<char>(value & 0xFF);
+  }
 }
 
 }  // namespace
@@ -50,7 +52,9 @@ void PutInt32(std::string& record, size_t offset, int32_t value) {
   PutUnsigned(record, offset, 4, static_cast<uint32_t>(value));
 }
 
-void PutByte(std::string& record, size_t offset, uint8_t value) { PutUnsigned(record, offset, 1, value); }
+void PutByte(std::string& record, size_t offset, uint8_t value) {
+  PutUnsigned(record, offset, 1, value);
+}
 
 void PutText(std::string& record, size_t offset, std::string_view text) {
   CheckField(record.size(), offset, text.size());

@@ -43,7 +43,8 @@ void ReadDoorSys() {
   // local call, whatever the rate line says.
   r.connectRate = r.comPort == 0 ? "LOCAL" : line[2];
   r.parityText = line[3];
-  r.dataBits = TextToInt16(line[3]);
+  // Only the leading digits: "7E1" read as a number would be 7 x 10.
+  r.dataBits = TextToInt16(line[3].substr(0, line[3].find_first_not_of("0123456789")));
   r.nodeNumber = TextToInt16(line[4]);
   r.lockedRate = line[5];
   r.statusLineOn = Flag(line[6]);

@@ -31,8 +31,10 @@ constexpr ResetWindow kResetWindows[] = {{50, 55}, {110, 115}};
 // Seconds since lastKeyTime on the clock of the day, across midnight.
 double IdleSeconds(float lastKeyTime) {
   double now = SecondsSinceMidnight();
-  if (now < lastKeyTime) now += kSecondsPerDay;
-  return now - lastKeyTime;
+  // lastKeyTime is single precision, so a key just pressed can read a little
+  // ahead of the clock; only a clock far below it has crossed midnight.
+  if (now < lastKeyTime - 1) now += kSecondsPerDay;
+  return std::max(0.0, now - lastKeyTime);
 }
 
 int16_t EffectiveIdleLimit() {

@@ -123,6 +123,8 @@ TEST_F(DoorSysReaderTest, LinesAreTrimmedAndTakenAsTheHostsWrite) {
       {44, "23:59", [] { return std::to_string(callerRecord.logonMinute); }, "1439"},
       {3, "8N1",
        [] { return std::to_string(callerRecord.dataBits) + " " + callerRecord.parityText; }, "8 8N1"},
+      {3, "7E1",
+       [] { return std::to_string(callerRecord.dataBits) + " " + callerRecord.parityText; }, "7 7E1"},
       {15, "70000", [] { return std::to_string(callerRecord.securityLevel); }, "70000"},
   };
   for (const auto& c : cases) {

@@ -106,19 +106,21 @@ TEST_F(TimeWatchTest, TimeCheckWithTimeLeftRedrawsTheStatusLineAndPutsTheCursorB
 }
 
 TEST_F(TimeWatchTest, IdleRemoteCallResetsThePortInItsWindowsAndTimesOutAt240Seconds) {
-  std::vector<int> closesAt;  // closes counted at 49.9, 56, 109.9, 116 and 239 seconds
-  for (double at : {49.9, 56.0, 109.9, 116.0, 239.0}) {
-    clock.At(at, [&] { closesAt.push_back(serial.closes); });
-  }
+  // Port closes counted along the way; the windows open at 50 and 110 seconds.
+  const std::vector<double> probes = {49.9, 50.1, 56, 109.9, 110.1, 116, 239};
+  std::vector<int> closesAt;
+  for (double at : probes) clock.At(at, [&] { closesAt.push_back(serial.closes); });
 
   EXPECT_TRUE(InputEndsTheDoor());
 
-  ASSERT_EQ(closesAt.size(), 5u);
+  ASSERT_EQ(closesAt.size(), probes.size());
   EXPECT_EQ(closesAt[0], 0);
   EXPECT_GE(closesAt[1], 1);
-  EXPECT_EQ(closesAt[2], closesAt[1]);
-  EXPECT_GT(closesAt[3], closesAt[2]);
-  EXPECT_EQ(closesAt[4], closesAt[3]);
+  EXPECT_GE(closesAt[2], closesAt[1]);
+  EXPECT_EQ(closesAt[3], closesAt[2]);
+  EXPECT_GT(closesAt[4], closesAt[3]);
+  EXPECT_GE(closesAt[5], closesAt[4]);
+  EXPECT_EQ(closesAt[6], closesAt[5]);
   EXPECT_EQ(serial.lastOpenArguments, (std::vector<int>{1, 4, 8, 0, 0, 2}));
   EXPECT_GT(clock.elapsed, 240);
   EXPECT_LE(clock.elapsed, 240.1 + 3);  // with the 3-second pause after the message
@@ -193,6 +195,17 @@ TEST_F(TimeWatchTest, PortResetWindowsIncludeTheirEndsAndCrossMidnight) {
     EXPECT_EQ(serial.opens - opens, c.resets);
     EXPECT_EQ(callerRecord.localMode, c.local);
   }
+}
+
+TEST_F(TimeWatchTest, AStampRoundedUpToSinglePrecisionIsNotADayIdle) {
+  clock.Set(12, 0, 0.003);  // the nearest float lies after the clock
+  float lastKeyTime = static_cast<float>(SecondsSinceMidnight());
+  ASSERT_GT(lastKeyTime, SecondsSinceMidnight());
+
+  CheckIdleTime(lastKeyTime);
+
+  EXPECT_EQ(serial.sent, "");
+  EXPECT_NEAR(SecondsUntilIdleWatch(lastKeyTime), 50, 0.01);
 }
 
 TEST_F(TimeWatchTest, PortResetTakesTwoSecondsAndReattachesTheCarrierEvent) {

@@ -1,0 +1,125 @@
+#include "lifecycle/door_start_up.h"
+
+#include <gtest/gtest.h>
+
+#include "dropfiles/caller_record.h"
+#include "dropfiles/drop_file_readers.h"
+#include "platform/command_line.h"
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+#include "platform/services.h"
+#include "support/fake_platform.h"
+
+namespace lintel {
+namespace {
+
+TEST(CommandTailTest, PathAndInterruptOption) {
+  struct {
+    const char* tail;
+    const char* path;
+    int16_t irq;
+  } cases[] = {
+      {"C:\\DOORS\\RESTORE.CFG /5", "C:\\DOORS\\RESTORE.CFG", 5},
+      {"C:\\DOORS\\RESTORE.CFG/", "C:\\DOORS\\RESTORE.CFG", 0},
+      {"/4", "", 4},
+      {"reelix.cfg /10", "REELIX.CFG", 1},
+      {"reelix.cfg /x", "REELIX.CFG", 0},
+      {"  /bbs/doors/reelix.cfg  ", "/BBS/DOORS/REELIX.CFG", 0},
+      {"/bbs/doors/reelix.cfg /3", "/BBS/DOORS/REELIX.CFG", 3},
+      {"", "", 0},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.tail);
+    CommandOptions options = ParseCommandTail(c.tail);
+    EXPECT_EQ(options.configPath, c.path);
+    EXPECT_EQ(options.comIrq, c.irq);
+  }
+}
+
+TEST(ReaderChoiceTest, ByTheEndOfTheDropFileName) {
+  struct {
+    const char* path;
+    DropFileReader reader;
+  } cases[] = {
+      {"C:\\PCB\\PCBOARD.SYS", ReadPcboardSys}, {"C:\\PCB\\USERS.SYS", ReadUsersSys},
+      {"/BBS/DOOR.SYS", ReadDoorSys},           {"CALLINFO.BBS", ReadCallinfoBbs},
+      {"/BBS/CHAIN.TXT", ReadChainTxt},         {"C:\\BBS\\DORINFO1.DEF", ReadDorinfoDef},
+      {"DORINFO3.DEF", ReadDorinfoDef},         {"SFDOORS.DAT", ReadSfdoorsDat},
+      {"C:\\BBS\\USER.SYS", nullptr},           {"DOOR.SYS.BAK", nullptr},
+      {"", nullptr},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(ReaderForPath(c.path), c.reader);
+  }
+}
+
+class DoorStartUpTest : public FakePlatformTest {
+ protected:
+  void StartWith(const std::string& tail) {
+    SetCommandTail(tail);
+    DoorStartUp();
+  }
+};
+
+TEST_F(DoorStartUpTest, NoConfigurationPathShowsTheErrorAndTouchesNothing) {
+  EXPECT_THROW(StartWith("/4"), ProgramEnd);
+  EXPECT_EQ(LocalScreen().RowText(20).substr(19, 41), "No Configuration file has been specified!");
+  EXPECT_EQ(LocalScreen().At(8, 20).attr, 12) << "big red ERROR! from row 8, column 20";
+  EXPECT_EQ(serial.opens, 0);
+  EXPECT_FALSE(PathExists("LINTEL.ERR"));
+}
+
+TEST_F(DoorStartUpTest, UnknownDropFileNameIsAConfigurationError) {
+  WriteFile("door.cfg", "C:\\BBS\\USER.SYS\r\nHost\r\nA\r\nB\r\nX\r\nY\r\n");
+  EXPECT_THROW(StartWith("door.cfg"), ProgramEnd);
+  std::string dump = LocalScreen().Dump();
+  EXPECT_NE(dump.find("Configuration error!  You must specify the path to one of the following:"),
+            std::string::npos);
+  EXPECT_NE(dump.find("USER.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS,"), std::string::npos);
+  EXPECT_NE(dump.find("DORINFOx.DEF, SFDOORS.DAT or CHAIN.TXT."), std::string::npos);
+  EXPECT_EQ(serial.opens, 0);
+}
+
+TEST_F(DoorStartUpTest, MissingConfigurationFileIsARunTimeError) {
+  SetCommandTail("missing.cfg");
+  try {
+    DoorStartUp();
+    ADD_FAILURE() << "no error";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.code, kFileNotFound);
+  }
+}
+
+TEST_F(DoorStartUpTest, RemoteCallOpensThePortAndLeavesItemsFiveAndSix) {
+  // A DORINFO1.DEF drop file on COM2 at 2400.
+  WriteFile("dorinfo1.def",
+            "BBS\r\nSam\r\nSysop\r\nCOM2\r\n2400 BAUD,N,8,1\r\n0\r\nJOHN\r\nDOE\r\nTown\r\n1\r\n"
+            "50\r\n30\r\n");
+  WriteFile("door.cfg", " dorinfo1.def \r\n My Host \r\nA\r\nB\r\n  ARG , y\r\n");
+  clock.Set(10, 20, 30);
+  StartWith("door.cfg /7");
+  EXPECT_EQ(callerRecord.dropFilePath, "DORINFO1.DEF");
+  EXPECT_EQ(callerRecord.bbsSoftwareName, "My Host");
+  EXPECT_FALSE(callerRecord.localMode);
+  EXPECT_EQ(callerRecord.doorStartMinute, 620);
+  EXPECT_EQ(serial.lastOpenArguments, (std::vector<int>{2, 7, 8, 0, 0, 2}));
+  EXPECT_EQ(serial.sent, "\f") << "the plain clear: no ANSI probe has run yet";
+  EXPECT_EQ(ReadConfigItem(), "ARG");
+  EXPECT_EQ(ReadConfigItem(), "y");
+  EXPECT_THROW(ReadConfigItem(), RunTimeError);
+}
+
+TEST_F(DoorStartUpTest, LowerCaseLocalRateIsARemoteCall) {
+  WriteFile("dorinfo1.def",
+            "BBS\r\nSam\r\nSysop\r\nCOM1\r\nlocal x\r\n0\r\nJOHN\r\nDOE\r\nTown\r\n1\r\n"
+            "50\r\n30\r\n");
+  WriteFile("door.cfg", "dorinfo1.def\r\nHost\r\nA\r\nB\r\nARG\r\nN\r\n");
+  StartWith("door.cfg");
+  EXPECT_EQ(callerRecord.connectRate, "local");
+  EXPECT_FALSE(callerRecord.localMode);
+  EXPECT_EQ(serial.opens, 1);
+}
+
+}  // namespace
+}  // namespace lintel

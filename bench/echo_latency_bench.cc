@@ -1,6 +1,7 @@
 // Time from a byte typed on the caller's terminal to its echo, for each
 // program on its own pty: rounds of single keystrokes, each waiting for its
-// echo, the programs taking turns so that machine load hits all alike.
+// echo, the programs taking turns so that machine load hits all alike. The
+// first program is the yardstick: each figure also shows its ratio to it.
 // Usage: echo_latency_bench KEYS_PER_ROUND ROUNDS PROGRAM...
 #include <cstdio>
 #include <cstdlib>
@@ -32,13 +33,15 @@ int main(int argc, char** argv) {
         }
       }
     }
-    double firstMedian = 0;
+    // The first program is the yardstick for the others.
+    double baseMedian = bench::Percentile(samples[0], 0.5);
+    double baseP99 = bench::Percentile(samples[0], 0.99);
     for (size_t i = 0; i < programs.size(); ++i) {
       double median = bench::Percentile(samples[i], 0.5);
       double p99 = bench::Percentile(samples[i], 0.99);
-      if (i == 0) firstMedian = median;
-      std::printf("echo latency %-40s median %7.1f us  p99 %7.1f us  (%zu keys, median %.2fx the first)\n",
-                  argv[i + 3], median * 1e6, p99 * 1e6, samples[i].size(), median / firstMedian);
+      std::printf("echo latency %-40s median %7.1f us (%.2fx)  p99 %7.1f us (%.2fx)  %zu keys\n",
+                  argv[i + 3], median * 1e6, median / baseMedian, p99 * 1e6, p99 / baseP99,
+                  samples[i].size());
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "echo_latency_bench: %s\n", error.what());

@@ -1,7 +1,5 @@
 #include "console/screen_control.h"
 
-#include <string>
-
 #include "console/console_state.h"
 #include "dropfiles/caller_record.h"
 #include "lifecycle/machine_helpers.h"
@@ -20,17 +18,7 @@ void ClearScreen() {
   screen.SetWindow(1, ScreenModel::kRows);
   screen.SetColor(7, 0);
   screen.ClearWindow();
-  screen.SetColor(0, 7);
-  const std::string blanks(ScreenModel::kColumns, ' ');
-  screen.Locate(24, 1);
-  screen.Write(blanks);
-  screen.Locate(25, 1);
-  screen.Write(blanks);
-  screen.SetColor(7, 0);
-  screen.SetWindow(1, 23);
-  screen.Locate(1, 1);
-  screen.SetCursorVisible(true);
-  ShowStatusLine();
+  RebuildStatusRows();
 }
 
 void DetectAnsi() {

@@ -121,7 +121,8 @@ void DoorStartUp() {
   if (options.configPath.empty()) EndWithoutConfiguration();
 
   ArmRunTimeErrorHandler();
-  configFile = ConfigFile{std::make_unique<TextFileReader>(options.configPath)};
+  configFile = ConfigFile{};
+  configFile.reader = std::make_unique<TextFileReader>(options.configPath);
   std::string lines[4];
   for (std::string& line : lines) line = Trim(configFile.reader->NextLine());
   callerRecord.dropFilePath = UpperCase(lines[0]);

@@ -139,6 +139,17 @@ void ShowStatusLine() {
   });
 }
 
+void RebuildStatusRows() {
+  ScreenModel& screen = LocalScreen();
+  screen.SetWindow(1, ScreenModel::kRows);
+  BlankStatusRows();
+  screen.SetColor(7, 0);
+  screen.SetWindow(1, 23);
+  screen.Locate(1, 1);
+  screen.SetCursorVisible(true);
+  ShowStatusLine();
+}
+
 void ToggleKeyHelp() {
   WithStatusLineHandler([] {
     if (supervisionState.keyHelpShown == 0) {

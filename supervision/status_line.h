@@ -8,6 +8,10 @@ namespace lintel {
 // Runs UpdateTimeLeft, then redraws rows 24 and 25 while the display is on.
 void ShowStatusLine();
 
+// Blanks rows 24 and 25 in black on white, gives the door its text window of
+// rows 1 to 23 with the cursor at the top left, and draws the status line.
+void RebuildStatusRows();
+
 // Shows the key help in the status rows, or gives the rows back to the
 // status line when the help is shown.
 void ToggleKeyHelp();

@@ -86,18 +86,7 @@ void OnDisplayKey() {
   if (!callerRecord.statusLineOn) {
     EnableKeyTrap(kKeyF10, true);
     callerRecord.statusLineOn = true;
-    screen.SetWindow(1, ScreenModel::kRows);
-    screen.SetColor(0, 7);
-    const std::string blanks(ScreenModel::kColumns, ' ');
-    screen.Locate(24, 1);
-    screen.Write(blanks);
-    screen.Locate(25, 1);
-    screen.Write(blanks);
-    screen.SetColor(7, 0);
-    screen.SetWindow(1, 23);
-    screen.Locate(1, 1);
-    screen.SetCursorVisible(true);
-    ShowStatusLine();
+    RebuildStatusRows();
     return;
   }
   // No chat with the local display off: the sysop would not see it.

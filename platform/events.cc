@@ -137,6 +137,14 @@ void PumpKeyboard() {
   }
 }
 
+bool EventPending() {
+  auto ready = [](const Event& event) { return event.pending && event.enabled && !event.running; };
+  for (const KeyTrap& trap : state.traps) {
+    if (ready(trap.event)) return true;
+  }
+  return ready(state.carrier) || hangUpFlag != 0;
+}
+
 void EventCheck() {
   PumpKeyboard();
   if (hangUpFlag) {

@@ -36,6 +36,9 @@ int SignalFd();
 // Reads the local keyboard: trapped keys become events, the rest wait for
 // TakeLocalKey.
 void PumpKeyboard();
+// True when an event waits for the next event check.
+bool EventPending();
+
 // Runs every pending event whose handler is enabled and not running.
 void EventCheck();
 

@@ -44,7 +44,7 @@ uint8_t ClockTicks() {
 void WaitForActivity(double seconds) {
   Services& services = CurrentServices();
   PresentScreen();
-  if (LocalKeyWaiting() || HangUpSignalled()) return;
+  if (LocalKeyWaiting() || EventPending()) return;
   if (services.serial != nullptr && services.serial->HasInput()) return;
   std::vector<int> fds{SignalFd()};
   if (services.serial != nullptr) fds.push_back(services.serial->InputFd());

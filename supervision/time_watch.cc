@@ -59,8 +59,8 @@ std::string TimeoutMessage(int16_t limitSeconds) {
          " minutes . . .";
 }
 
-// Some modems stop answering an idle line; closing and reopening the port
-// wakes them, and tells whether the caller is still there.
+// Reopens the port of an idle remote call; a carrier missing afterwards is a
+// lost carrier.
 void ResetSerialPort() {
   CallerRecord& r = callerRecord;
   EnableCarrierEvent(false);

@@ -60,6 +60,9 @@ struct InputCase {
   std::string received{};        // what the caller's terminal got
   int16_t noLineEndAfter = 0;
   double endsAfterSeconds = 0;   // checked when nonzero
+  int16_t timeAdjustAfter = 0;
+  int32_t levelAfter = 10;
+  std::string timeLeftShown{};   // on the status line, checked when not empty
 };
 
 TEST_F(DoorInputTest, AnswersAndEchoForEveryEndingAndKey) {
@@ -99,6 +102,10 @@ TEST_F(DoorInputTest, AnswersAndEchoForEveryEndingAndKey) {
        .answer = "a", .received = "ab\b \b\r\n"},
       {.name = "other sysop keys do nothing", .pressed = {"\x1e", kKeyF3, "z", "\r"},
        .answer = "z", .received = "z\r\n"},
+      {.name = "the sysop's arrows change time and level, not the answer", .typed = "x",
+       .pressed = {kKeyUp, kKeyUp, kKeyDown, kKeyRight, kKeyRight, kKeyLeft, "\r"},
+       .answer = "x", .received = "x\r\n", .timeAdjustAfter = -5, .levelAfter = 11,
+       .timeLeftShown = " 65"},
       {.name = "caller and sysop type into one answer", .maxLength = 3, .typed = "ac",
        .pressed = {"b"}, .answer = "abc", .received = "abc\r\n"},
       {.name = "a local call reads only the keyboard and sends nothing", .maxLength = 1,
@@ -116,6 +123,8 @@ TEST_F(DoorInputTest, AnswersAndEchoForEveryEndingAndKey) {
     ResetEvents();  // drops keys left from the case before
     for (const DosKey& key : c.pressed) console.Press(key);
     serial.TakeSent();
+    callerRecord.timeAdjustMinutes = 0;
+    callerRecord.securityLevel = 10;
     double started = clock.elapsed;
 
     Input(c.maxLength, c.timeLimit);
@@ -126,6 +135,11 @@ TEST_F(DoorInputTest, AnswersAndEchoForEveryEndingAndKey) {
     if (c.endsAfterSeconds != 0) {
       EXPECT_GT(clock.elapsed - started, c.endsAfterSeconds);
       EXPECT_LE(clock.elapsed - started, c.endsAfterSeconds + 0.1);
+    }
+    EXPECT_EQ(callerRecord.timeAdjustMinutes, c.timeAdjustAfter);
+    EXPECT_EQ(callerRecord.securityLevel, c.levelAfter);
+    if (!c.timeLeftShown.empty()) {
+      EXPECT_EQ(LocalScreen().RowText(25).substr(70, 3), c.timeLeftShown);
     }
   }
 }
@@ -167,35 +181,21 @@ TEST_F(DoorInputTest, WithoutABlankTheLastKeyStaysInColumn80) {
   EXPECT_EQ(consoleState.lastAnswer, "xyz");
 }
 
-TEST_F(DoorInputTest, SysopArrowsChangeTimeAndLevelAndRedrawTheStatusLine) {
+TEST_F(DoorInputTest, HomeShowsTheKeyHelpUntilAnArrowRedrawsTheStatusLine) {
   const ScreenModel& screen = LocalScreen();
-  serial.Type("x");
-  console.Press(kKeyUp);
-  console.Press(kKeyUp);
-  console.Press(kKeyDown);
-  console.Press(kKeyRight);
-  console.Press(kKeyRight);
-  console.Press(kKeyLeft);
+  console.Press(kKeyHome);
   clock.At(1, [&] {
-    EXPECT_EQ(screen.RowText(25).substr(70, 3), " 65");  // the time left
-    console.Press(kKeyHome);
-  });
-  clock.At(2, [&] {
     EXPECT_EQ(supervisionState.keyHelpShown, 1);
     EXPECT_NE(screen.RowText(25).find("F3=Print"), std::string::npos);
-    console.Press(kKeyDown);
+    console.Press(kKeyUp);
   });
-  clock.At(3, [&] { serial.Type("\r"); });
+  clock.At(2, [&] { serial.Type("\r"); });
 
   Input(0);
 
-  EXPECT_EQ(consoleState.lastAnswer, "x");
-  EXPECT_EQ(callerRecord.timeAdjustMinutes, 0);
-  EXPECT_EQ(callerRecord.securityLevel, 11);
-  EXPECT_EQ(callerRecord.timeLeftMinutes, 60);
-  EXPECT_EQ(screen.RowText(25).substr(70, 3), " 60");
   EXPECT_EQ(supervisionState.keyHelpShown, 0);
-  EXPECT_EQ(Visible(serial.sent), Visible("x\r\n"));
+  EXPECT_EQ(screen.RowText(25).substr(70, 3), " 65");
+  EXPECT_EQ(consoleState.lastAnswer, "");
 }
 
 TEST_F(DoorInputTest, IdleClockFollowsPrintableCallerKeysAndEverySysopKey) {

@@ -11,6 +11,8 @@
 #include "dropfiles/door_sys_fixture.h"
 #include "dropfiles/drop_file_readers.h"
 #include "dropfiles/pcboard_fixtures.h"
+#include "lifecycle/door_shutdown.h"
+#include "lifecycle/error_trap.h"
 #include "lifecycle/reset_state.h"
 #include "platform/run_time_error.h"
 #include "platform/services.h"
@@ -226,6 +228,17 @@ TEST_F(WriteBackTest, AFailedRecordWriteIsARunTimeError) {
   std::string usersSys = ReadFile("pcb/users.sys");
   EXPECT_EQ(WriteBackErrorCode(), 75);
   EXPECT_EQ(ReadFile("pcb/users.sys"), usersSys) << "PCBOARD.SYS goes first";
+}
+
+TEST_F(WriteBackTest, AFailedWriteBackAtTheDoorsEndIsLoggedInTheErrorLog) {
+  ReadAtStartUp(kUsersSys);
+  std::filesystem::remove(directory + "/pcb/pcboard.sys");
+  std::filesystem::create_directory(directory + "/pcb/pcboard.sys");
+  std::string usersSys = ReadFile("pcb/users.sys");
+  ArmRunTimeErrorHandler();
+  EXPECT_EQ(RunProgram([] { ExitDoor("N"); }), 0);
+  EXPECT_EQ(ReadFile("pcb/users.sys"), usersSys);
+  EXPECT_EQ(ReadFile("LINTEL.ERR").substr(0, 28), "Lintel: ERROR #  75  in Line");
 }
 
 TEST_F(WriteBackTest, WithNoReaderRunItSaysSoAndWritesNothing) {

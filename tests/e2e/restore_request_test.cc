@@ -97,7 +97,8 @@ TEST(RestoreRequestE2e, ReachesLogBatchAndDropFileAndEndsTheCall) {
     const std::string restored = " " + kFile + " Should be restored";
     ASSERT_TRUE(run.Await(restored));
     if (terminal.answersProbe) {
-      const PlacedText* message = FindPlaced(PlaceTexts(run.segment()), restored);
+      const std::vector<PlacedText> placed = PlaceTexts(run.segment());
+      const PlacedText* message = FindPlaced(placed, restored);
       ASSERT_NE(message, nullptr);
       EXPECT_EQ(message->row, 23);
     }

@@ -3,6 +3,7 @@
 #include "app/banner_screen.h"
 #include "app/caller_answer.h"
 #include "app/restore_settings.h"
+#include "console/console_state.h"
 #include "console/door_print.h"
 #include "console/prompts.h"
 #include "console/screen_control.h"
@@ -16,12 +17,38 @@
 namespace reelix {
 
 using lintel::Print;
+using lintel::PrintOptions;
 
 namespace {
 
 // Every message of the request is centred.
 void Say(const std::string& text, int16_t fg, int16_t row, int16_t lineEnd) {
   Print(text, fg, 0, {.row = row, .lineEnd = lineEnd, .centre = 1});
+}
+
+// Markup characters in what the caller typed must not colour it: the caller
+// confirms, and is told about, the name exactly as typed.
+bool HoldsMarkup(const std::string& text) {
+  return text.find_first_of("@^|~`{}") != std::string::npos;
+}
+
+void SayAsTyped(const std::string& text, int16_t fg, PrintOptions options) {
+  lintel::consoleState.rawNextPrint = 1;
+  Print(text, fg, 0, options);
+}
+
+// " Your File is{" file "{ and the Volume # is " volume, centred on row 19;
+// a name holding markup is shown in pieces, in the same place and colours.
+void ShowRequest(const std::string& file, const std::string& volume) {
+  const std::string line = " Your File is{" + file + "{ and the Volume # is " + volume;
+  if (!HoldsMarkup(file + volume)) {
+    Say(line, 3, 19, 1);
+    return;
+  }
+  auto column = static_cast<int16_t>((80 - static_cast<int>(line.size())) / 2);
+  SayAsTyped(" Your File is", 3, {.row = 19, .column = column});
+  SayAsTyped(file, 14, {});
+  SayAsTyped(" and the Volume # is " + volume, 3, {.lineEnd = 1});
 }
 
 // The batch's output goes to the local screen only, its line ends as the
@@ -78,7 +105,7 @@ void RunRestoreRequest() {
   volume = " " + volume;
   lintel::NewLines(1);
   while (true) {
-    Say(" Your File is{" + file + "{ and the Volume # is " + volume, 3, 19, 1);
+    ShowRequest(file, volume);
     Say(" Is This Correct? }Y/N} >", 1, 0, 0);
     std::string answer = lintel::UpperCase(AskCaller(1));
     if (answer == "N") return;
@@ -90,7 +117,7 @@ void RunRestoreRequest() {
   lintel::ClearScreen();
   lintel::NewLines(3);
   RunRestoreBatch(file, volume);
-  Say(file + " Should be restored", 1, 23, 1);
+  SayAsTyped(file + " Should be restored", 1, {.row = 23, .lineEnd = 1, .centre = 1});
   lintel::WaitSeconds(8);
   lintel::ClearScreen();
   lintel::ExitDoor("Y");

@@ -1,0 +1,99 @@
+#include "app/restore_request.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/restore_settings.h"
+#include "console/console_state.h"
+#include "dropfiles/caller_record.h"
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+#include "platform/serial_driver.h"
+#include "support/fake_platform.h"
+
+namespace lintel {
+namespace {
+
+class RestoreRequestTest : public FakePlatformTest {
+ protected:
+  RestoreRequestTest() {
+    callerRecord.userName = "FIRST LAST";
+    callerRecord.statusLineOn = true;
+    callerRecord.ansiGraphics = true;
+    SerialOpen(1, 0, 8, 0, 0, 2);
+    clock.Set(14, 5, 33, 1994, 3, 15);
+    reelix::restoreSettings = {"ARG", "Y"};
+  }
+
+  // Runs the request with the caller's keys already on the line; true when
+  // it ended the door.
+  bool Request(const std::string& keys) {
+    serial.Type(keys);
+    try {
+      reelix::RunRestoreRequest();
+    } catch (const ProgramEnd&) {
+      return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(RestoreRequestTest, AConfirmedRequestIsLoggedHandedToTheBatchAndEndsTheCall) {
+  EXPECT_TRUE(Request("GAME.ZIP\r12\rY"));
+  EXPECT_EQ(ReadFile("log.inf"), "FIRST LAST Restored GAME.ZIP vol# 12 on 03-15-1994 14:05:33\r\n");
+  ASSERT_EQ(processes.runs.size(), 1u);
+  EXPECT_EQ(processes.runs[0].program, "REELIX_4.BAT");
+  EXPECT_EQ(processes.runs[0].arguments, (std::vector<std::string>{"GAME.ZIP", "ARG", "12"}));
+  EXPECT_NE(serial.sent.find(" GAME.ZIP Should be restored\r\n"), std::string::npos);
+  EXPECT_NE(serial.sent.find("Thank you for using"), std::string::npos);
+  EXPECT_NEAR(clock.slept, 8 * 18 / 18.2, 1e-9) << "the 8-second pause";
+}
+
+TEST_F(RestoreRequestTest, OnlyAYLogsTheRequest) {
+  for (const char* setting : {"y", "N", "YES", ""}) {
+    SCOPED_TRACE(setting);
+    reelix::restoreSettings.logRestores = setting;
+    EXPECT_TRUE(Request("A.ZIP\r1\ry"));
+    EXPECT_EQ(PathExists("log.inf"), std::string(setting) == "y");
+    std::remove("log.inf");
+  }
+}
+
+TEST_F(RestoreRequestTest, RefusedNamesAndAnNGoBackToTheMenuLeavingNoTrace) {
+  struct {
+    const char* keys;
+    const char* message;
+  } cases[] = {
+      {"\r\r", "Sorry You Must Enter A Filename!!"},
+      {"*.ZIP\r\r", "Sorry No Wildcard Characters!!"},
+      {"GAME?.ZIP\r\r", "Sorry No Wildcard Characters!!"},
+      {"GAME.ZIP\r1\rX\rn", "Is This Correct? Y/N >"},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.keys);
+    serial.TakeSent();
+    EXPECT_FALSE(Request(c.keys));
+    EXPECT_NE(serial.sent.find(c.message), std::string::npos) << Visible(serial.sent);
+    EXPECT_FALSE(PathExists("log.inf"));
+    EXPECT_TRUE(processes.runs.empty());
+    EXPECT_TRUE(serial.incoming.empty()) << "every key was taken";
+  }
+}
+
+TEST_F(RestoreRequestTest, AnEmptyVolumeAndABlankNameGoThrough) {
+  EXPECT_TRUE(Request("   \r\rY"));
+  EXPECT_EQ(ReadFile("log.inf"), "FIRST LAST Restored     vol#  on 03-15-1994 14:05:33\r\n");
+  EXPECT_EQ(processes.runs[0].arguments, (std::vector<std::string>{"   ", "ARG", ""}));
+}
+
+TEST_F(RestoreRequestTest, TheCallerSeesTheNameAsTyped) {
+  consoleState.ansiDetected = true;
+  EXPECT_TRUE(Request("a|b|c\r1\rY"));
+  EXPECT_NE(serial.sent.find("\x1b[1;33;40m a|b|c"), std::string::npos) << Visible(serial.sent);
+  EXPECT_NE(serial.sent.find(" a|b|c Should be restored"), std::string::npos);
+  EXPECT_EQ(processes.runs[0].arguments[0], "a|b|c");
+}
+
+}  // namespace
+}  // namespace lintel

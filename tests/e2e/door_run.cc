@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -57,6 +58,18 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 std::string Tail(std::string_view text) {
   constexpr size_t kShown = 1500;
   return Printable(text.size() > kShown ? text.substr(text.size() - kShown) : text);
+}
+
+// Whether the process with this /proc/<pid>/syscall file is blocked in
+// poll() or ppoll().
+bool InPoll(const std::string& syscallFile) {
+  std::ifstream in(syscallFile);
+  long number = -1;
+  if (!(in >> number)) return false;  // "running", or the process is gone
+#ifdef SYS_poll
+  if (number == SYS_poll) return true;
+#endif
+  return number == SYS_ppoll;
 }
 
 }  // namespace
@@ -178,6 +191,21 @@ testing::AssertionResult DoorRun::MeetProbe(bool answer) {
   testing::AssertionResult probed = AwaitBytes("\x1b[6n");  // cursor position request
   if (probed && answer) Type("\x1b[1;1R");                   // report: row 1, column 1
   return probed;
+}
+
+testing::AssertionResult DoorRun::AwaitKeyWait(int timeoutMs) {
+  constexpr int kLookEveryMs = 10;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  const std::string syscallFile = "/proc/" + std::to_string(pid_) + "/syscall";
+  while (!InPoll(syscallFile)) {
+    int left = MillisecondsUntil(deadline);
+    if (left == 0 || !Pull(std::min(left, kLookEveryMs))) {
+      return testing::AssertionFailure()
+             << "the door did not wait for a key" << (gone_ ? " before it ended" : " in time")
+             << "\ndoor log: " << Log();
+    }
+  }
+  return testing::AssertionSuccess();
 }
 
 void DoorRun::Type(std::string_view keys) {

@@ -42,6 +42,10 @@ class DoorRun {
   // Waits for the door's ANSI probe (ESC "[6n"); a terminal that answers
   // sends a cursor position report.
   testing::AssertionResult MeetProbe(bool answer);
+  // Waits until the door sleeps in poll(), which it does only to wait for a
+  // key: for a local call, which sends the test nothing, the sign that it
+  // has come to a prompt.
+  testing::AssertionResult AwaitKeyWait(int timeoutMs = kWaitMs);
 
   // Everything received so far; the bytes the last wait went through; the
   // index in received() where the last wait stopped.

@@ -9,6 +9,7 @@
 #include "console/prompts.h"
 #include "console/text_file_display.h"
 #include "dropfiles/caller_record.h"
+#include "platform/files.h"
 
 namespace reelix {
 
@@ -30,6 +31,8 @@ std::string VolumeListingPath(const std::string& answer) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0;
   });
   if (!alphanumeric) return {};
+  // A subdirectory of the door's directory is no listing either.
+  if (lintel::IsDirectory(name)) return {};
   std::string upper = lintel::UpperCase(name);
   for (const char* device : kDeviceNames) {
     if (upper == device) return {};

@@ -69,6 +69,10 @@ void ChangeCase(std::string& text, int16_t caseMode) {
 
 void DoorPrint(std::string& text, int16_t& fg, int16_t& bg, int16_t& blink, int16_t& beep,
                int16_t& row, int16_t& column, int16_t& lineEnd, int16_t& centre, int16_t& caseMode) {
+  // Taken before the event check: a handler that prints there must neither
+  // use nor clear this call's flag.
+  const int16_t raw = consoleState.rawNextPrint;
+  consoleState.rawNextPrint = 0;
   EventCheck();
   ConsoleState& console = consoleState;
   if (row != 0) console.cursorRow = row;
@@ -83,7 +87,7 @@ void DoorPrint(std::string& text, int16_t& fg, int16_t& bg, int16_t& blink, int1
   int16_t outerFg = fg;
   size_t p1 = std::string::npos;
   size_t p2 = std::string::npos;
-  if (console.rawNextPrint == 0) {
+  if (raw == 0) {
     for (const Markup& markup : kMarkup) {
       p1 = text.find(markup.ch);
       p2 = p1 == std::string::npos ? p1 : text.find(markup.ch, p1 + 1);

@@ -49,7 +49,9 @@ double TextToDouble(std::string_view text) {
     while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) exponent += text[j++];
     if (j > start) number += exponent;
   }
-  return std::strtod(number.c_str(), nullptr);
+  double value = std::strtod(number.c_str(), nullptr);
+  if (!std::isfinite(value)) RaiseRunTimeError(kOverflow);
+  return value;
 }
 
 namespace {

@@ -142,6 +142,9 @@ void DoorStartUp() {
     EnableCarrierEvent(true);
   }
   ClearScreen();
+  // The time fields hold from here on, whether or not the status line is
+  // drawn: a call that ends before the first timer check writes them back.
+  UpdateTimeLeft();
 }
 
 std::string ReadConfigItem() {

@@ -78,7 +78,10 @@ void DefineKeyTrap(const DosKey& key, EventHandler handler) {
 
 void EnableKeyTrap(const DosKey& key, bool enabled) {
   for (KeyTrap& trap : state.traps) {
-    if (trap.key == key) trap.event.enabled = enabled;
+    if (trap.key != key) continue;
+    // A trap switched off forgets a press it had not yet acted on.
+    trap.event.enabled = enabled;
+    if (!enabled) trap.event.pending = false;
   }
 }
 

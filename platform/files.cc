@@ -170,6 +170,11 @@ bool PathExists(const std::string& path) {
   return !path.empty() && stat(ResolvePath(path).c_str(), &st) == 0;
 }
 
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(ResolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 int64_t FileLength(const std::string& path) {
   std::string resolved = ResolvePath(path);
   struct stat st;
@@ -264,6 +269,12 @@ std::string ReadFilePrefix(const std::string& path, size_t count) {
 
 void ReplaceFile(const std::string& path, std::string_view contents) {
   std::string resolved = ResolvePath(path);
+  // A drop file reached through a link is replaced where it really lives,
+  // so the host reading the link's target gets the write-back.
+  if (char* target = realpath(resolved.c_str(), nullptr)) {
+    resolved = target;
+    free(target);
+  }
   std::string temporary = resolved + ".tmpXXXXXX";
   FileDescriptor file{mkostemp(temporary.data(), O_CLOEXEC)};
   if (file.fd < 0) RaiseFileError(errno, resolved);

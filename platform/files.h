@@ -18,6 +18,8 @@ std::string ResolvePath(const std::string& path);
 // True when a file or directory of that name exists (case-insensitively).
 bool PathExists(const std::string& path);
 
+bool IsDirectory(const std::string& path);
+
 // Length in bytes; a run-time error when the file cannot be examined.
 int64_t FileLength(const std::string& path);
 
@@ -51,6 +53,7 @@ std::string ReadFilePrefix(const std::string& path, size_t count);
 
 // Replaces a file whole: the contents go to a temporary file beside it, which
 // is renamed over the original, so a failed write leaves the original intact.
+// A link is followed: the file it names is the one replaced.
 void ReplaceFile(const std::string& path, std::string_view contents);
 
 // Reads record n (from 1) of a file of fixed-length records; a record that

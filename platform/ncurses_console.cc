@@ -138,10 +138,14 @@ void NcursesConsole::ReadInput() {
   char bytes[256];
   // Reads what has arrived; while a sequence is incomplete, waits a moment
   // for the rest of it.
-  while (InputWaiting(decoder_.Pending() ? kSequenceGapMs : 0)) {
+  while (!inputEnded_ && InputWaiting(decoder_.Pending() ? kSequenceGapMs : 0)) {
     ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
     if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) break;
+    if (count <= 0) {
+      // End of input, or the terminal is gone: it stays readable forever.
+      inputEnded_ = count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+      break;
+    }
     decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)));
   }
   if (decoder_.Pending()) decoder_.Flush();

@@ -24,7 +24,8 @@ class NcursesConsole : public LocalConsole {
 
   void Present(ScreenModel& screen) override;
   DosKey ReadKey() override;
-  int InputFd() const override { return 0; }
+  // -1 once the terminal's input has ended, so that waits do not wake for it.
+  int InputFd() const override { return inputEnded_ ? -1 : 0; }
   void Suspend() override;
   void Resume() override;
 
@@ -45,6 +46,7 @@ class NcursesConsole : public LocalConsole {
   short nextPair_ = 1;
   KeyDecoder decoder_;
   std::deque<DosKey> keys_;
+  bool inputEnded_ = false;
 };
 
 }  // namespace lintel

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "support/fake_platform.h"
+
 namespace reelix {
 namespace {
 
@@ -16,6 +20,15 @@ TEST(VolumeListingPathTest, OnlyLettersAndDigitsThatNameNoDeviceOpenAFile) {
     SCOPED_TRACE(c.answer);
     EXPECT_EQ(VolumeListingPath(c.answer), c.path);
   }
+}
+
+class VolumeDirectoryTest : public lintel::FakePlatformTest {};
+
+TEST_F(VolumeDirectoryTest, ASubdirectoryIsNoListing) {
+  std::filesystem::create_directory(directory + "/old");
+  WriteFile("7", "listing\n");
+  EXPECT_EQ(VolumeListingPath("OLD"), "");
+  EXPECT_EQ(VolumeListingPath("7"), "7");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "console/console_state.h"
 #include "dropfiles/caller_record.h"
+#include "platform/events.h"
+#include "platform/keys.h"
 #include "platform/serial_driver.h"
 #include "platform/services.h"
 #include "support/fake_platform.h"
@@ -126,6 +128,17 @@ TEST_F(DoorPrintTest, TypedMarkupIsShownRaw) {
   Print("{a{", 10, 0, {.row = 1, .column = 1});
   EXPECT_EQ(Visible(serial.sent), Visible("\x1b[1;1f\x1b[1;32;40m{a{"));
   EXPECT_EQ(consoleState.rawNextPrint, 0);
+}
+
+void PrintFromAHandler() { Print("x", 15, 0); }
+
+TEST_F(DoorPrintTest, AHandlerPrintingAtTheEventCheckLeavesTheRawFlagToItsCall) {
+  DefineKeyTrap(kKeyF10, PrintFromAHandler);
+  EnableKeyTrap(kKeyF10, true);
+  console.Press(kKeyF10);
+  consoleState.rawNextPrint = 1;
+  Print("{a{", 10, 0, {.row = 1, .column = 1});
+  EXPECT_NE(serial.sent.find("\x1b[1;32;40m{a{"), std::string::npos) << Visible(serial.sent);
 }
 
 TEST_F(DoorPrintTest, LocalCallSendsNothingButShowsColours) {

@@ -72,6 +72,7 @@ TEST(TextToNumberTest, AValueThatDoesNotFitIsOverflow) {
     }
   }
   EXPECT_THROW(TextToInt32("3000000000"), RunTimeError);
+  EXPECT_THROW(TextToDouble("1e999"), RunTimeError) << "a kilobyte total past any double";
   EXPECT_EQ(TextToInt32("2147483647"), 2147483647);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dropfiles/caller_record.h"
+#include "dropfiles/door_sys_fixture.h"
 #include "dropfiles/drop_file_readers.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
@@ -108,6 +109,16 @@ TEST_F(DoorStartUpTest, RemoteCallOpensThePortAndLeavesItemsFiveAndSix) {
   EXPECT_EQ(ReadConfigItem(), "ARG");
   EXPECT_EQ(ReadConfigItem(), "y");
   EXPECT_THROW(ReadConfigItem(), RunTimeError);
+}
+
+TEST_F(DoorStartUpTest, TimeFieldsHoldFromTheStartWithTheDisplayOff) {
+  std::vector<std::string> lines = DoorSysFixture();
+  lines[5] = "N";  // the host's display switch
+  WriteFile("door.sys", DoorSysText(lines));
+  WriteFile("door.cfg", "door.sys\r\nHost\r\nA\r\nB\r\nARG\r\nN\r\n");
+  StartWith("door.cfg");
+  EXPECT_FALSE(callerRecord.statusLineOn);
+  EXPECT_EQ(callerRecord.timeLeftMinutes, 45) << "what a call ending at once writes back";
 }
 
 TEST_F(DoorStartUpTest, LowerCaseLocalRateIsARemoteCall) {

@@ -201,6 +201,15 @@ TEST_F(FilesTest, ReplaceFileKeepsNameAndModeAndLeavesNoTemporary) {
   EXPECT_EQ(Listing("sub/inner"), (std::set<std::string>{"door.sys", "NEW.SYS"}));
 }
 
+TEST_F(FilesTest, ReplaceFileThroughALinkReplacesTheFileItNames) {
+  std::filesystem::create_directories("node1");
+  WriteFile("node1/door.sys", "old\r\n");
+  std::filesystem::create_symlink(directory + "/node1/door.sys", directory + "/door.sys");
+  ReplaceFile("DOOR.SYS", "new\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(directory + "/door.sys"));
+  EXPECT_EQ(ReadFile("node1/door.sys"), "new\r\n");
+}
+
 // A file-size limit refuses the write even to root, half-way through.
 TEST_F(FilesTest, FailedReplaceLeavesTheOriginalIntact) {
   rlimit saved;

@@ -22,8 +22,6 @@ void SerialClose() {
   Line().Close();
 }
 
-bool SerialPortOpen() { return portOpen; }
-
 void SerialSend(std::string_view bytes) {
   if (!portOpen || bytes.empty()) return;
   if (!Line().Send(bytes)) RaiseCarrierEvent();

@@ -11,8 +11,6 @@ namespace lintel {
 void SerialOpen(int16_t port, int16_t irq, int16_t dataBits, int16_t parity, int32_t rate,
                 int16_t flowControl);
 void SerialClose();
-// True between SerialOpen and SerialClose.
-bool SerialPortOpen();
 void SerialSend(std::string_view bytes);
 bool SerialHasInput();
 // One received character; code 0 when none is waiting.

@@ -1,6 +1,5 @@
 #include "platform/time_of_day.h"
 
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -36,10 +35,6 @@ std::string DateText() {
 double SecondsSinceMidnight() { return Now().secondsSinceMidnight; }
 
 int MinuteOfDay() { return static_cast<int>(Now().secondsSinceMidnight) / 60; }
-
-uint8_t ClockTicks() {
-  return static_cast<uint8_t>(static_cast<int64_t>(std::floor(TheClock().Monotonic() * 18.2065)));
-}
 
 void WaitForActivity(double seconds) {
   Services& services = CurrentServices();

@@ -1,5 +1,5 @@
 // The clock as the door reads it: time and date texts, seconds since
-// midnight, the tick count, and the waits built on them.
+// midnight, and the waits built on them.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,6 @@ std::string DateText();
 double SecondsSinceMidnight();
 // Minutes since midnight of the clock, hours x 60 + minutes.
 int MinuteOfDay();
-// The low byte of the running count of 18.2-per-second ticks.
-uint8_t ClockTicks();
 
 // Presents the local screen, then blocks until caller input, a local key, a
 // hang-up signal or the time is up.

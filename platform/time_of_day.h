@@ -2,7 +2,6 @@
 // midnight, and the waits built on them.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "platform/clock.h"

@@ -74,6 +74,13 @@ const std::map<int16_t, const char*> kMessages = {
     {76, "Path not found"},
 };
 
+// For the errors the trap cannot report itself: the local screen is left
+// first, so that the message stays on the sysop's terminal.
+void ReportOnStandardError(const std::string& message) {
+  if (LocalConsole* console = CurrentServices().console) console->Suspend();
+  std::fputs(message.c_str(), stderr);
+}
+
 // A number as the log writes it: its sign or a blank, the digits, a blank.
 std::string NumberField(int16_t n) {
   return (n < 0 ? "" : " ") + std::to_string(n) + " ";
@@ -106,8 +113,8 @@ void ErrorTrap(const int16_t& code, const int16_t& location) {
   try {
     AppendToFile("LINTEL.ERR", line);
   } catch (const RunTimeError& logError) {
-    std::fprintf(stderr, "Lintel: cannot write LINTEL.ERR (error %d): %s", logError.code,
-                 line.c_str());
+    ReportOnStandardError("Lintel: cannot write LINTEL.ERR (error " +
+                          std::to_string(logError.code) + "): " + line);
     throw ProgramEnd{1};
   }
   // The host gets its line back with the settings it had.
@@ -135,8 +142,8 @@ int RunProgram(const std::function<void()>& mainLine) {
       mainLine();
     } catch (const RunTimeError& error) {
       if (!handlerArmed) {
-        std::fprintf(stderr, "Lintel: run-time error %d: %s\n", error.code,
-                     ErrorMessageText(error.code).c_str());
+        ReportOnStandardError("Lintel: run-time error " + std::to_string(error.code) + ": " +
+                              ErrorMessageText(error.code) + "\n");
         return 1;
       }
       OnRunTimeError(error.code, error.location);

@@ -49,10 +49,15 @@ void GetDosVersion(int16_t& major, int16_t& minor) {
   minor = static_cast<int16_t>(systemMinor);
 }
 
-void DosWrite(const std::string& text) {
-  static AnsiInterpreter consoleDriver;
-  consoleDriver.Write(LocalScreen(), text);
-}
+namespace {
+// The console driver keeps a half-received sequence and its colour between
+// writes.
+AnsiInterpreter consoleDriver;
+}  // namespace
+
+void DosWrite(const std::string& text) { consoleDriver.Write(LocalScreen(), text); }
+
+void ResetDosWrite() { consoleDriver = AnsiInterpreter{}; }
 
 int16_t ColorAttribute(int16_t foreground, int16_t background) {
   return static_cast<int16_t>(foreground + (background & 15) * 16);

@@ -5,6 +5,8 @@
 #include "lifecycle/door_settings.h"
 #include "lifecycle/door_start_up.h"
 #include "lifecycle/error_trap.h"
+#include "lifecycle/machine_helpers.h"
+#include "platform/command_line.h"
 #include "platform/events.h"
 #include "platform/serial_driver.h"
 #include "platform/services.h"
@@ -22,6 +24,8 @@ void ResetFrameworkState() {
   ResetSerialDriver();
   DisarmRunTimeErrorHandler();
   CloseConfigFile();
+  ResetDosWrite();
+  SetCommandTail("");
 }
 
 }  // namespace lintel

@@ -63,7 +63,7 @@ std::string ParentOf(const std::string& path) {
   return parentEnd == std::string::npos ? "/" : path.substr(0, parentEnd + 1);
 }
 
-bool IsDirectory(const std::string& path) {
+bool IsResolvedDirectory(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -72,7 +72,7 @@ bool IsDirectory(const std::string& path) {
 // file and a missing directory on the way to it are told apart.
 int16_t FileErrorCode(int error, const std::string& resolved) {
   switch (error) {
-    case ENOENT: return IsDirectory(ParentOf(resolved)) ? kFileNotFound : kPathNotFound;
+    case ENOENT: return IsResolvedDirectory(ParentOf(resolved)) ? kFileNotFound : kPathNotFound;
     case EISDIR: return kPathFileAccessError;
     default: return ErrorCodeForErrno(error);
   }

@@ -142,6 +142,7 @@ std::string SerialDevicePath(int port) {
   return configured != nullptr ? configured : "/dev/ttyS" + std::to_string(port - 1);
 }
 
+PosixSerialLine::PosixSerialLine() = default;
 PosixSerialLine::~PosixSerialLine() { Close(); }
 
 // The kernel owns interrupt routing, so the interrupt line is not used.
@@ -152,7 +153,7 @@ void PosixSerialLine::Open(int16_t port, int16_t, int16_t dataBits, int16_t pari
   if (port < 0 || port > 4) RaiseRunTimeError(kIllegalFunctionCall);
   WantedSettings wanted = CheckSettings(dataBits, parity, rate, flowControl);
 
-  state_ = new State;
+  state_ = std::make_unique<State>();
   std::string path = SerialDevicePath(port);
   if (path == "stdio") {
     state_->inFd = 0;
@@ -188,19 +189,19 @@ void PosixSerialLine::Close() {
     tcsetattr(it->fd, TCSANOW, &restore);
   }
   if (state_->ownsFd) close(state_->inFd);
-  delete state_;
-  state_ = nullptr;
+  state_.reset();
 }
 
 bool PosixSerialLine::Send(std::string_view bytes) {
   if (state_ == nullptr) return true;
   while (!bytes.empty() && !state_->gone) {
+    // Standard output may block: a signal that cut a write short is seen here.
+    if (HangUpSignalled()) return false;
     ssize_t n = write(state_->outFd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(n);
       continue;
     }
-    if (HangUpSignalled()) return false;
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) {
       state_->gone = true;  // EPIPE, EIO: the peer is gone

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ncurses_console.h"
+#include "platform/run_time_error.h"
 
 namespace lintel {
 
@@ -22,7 +23,11 @@ bool CallerOnStdio() {
 
 std::unique_ptr<LocalConsole> MakeLocalConsole() {
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && !CallerOnStdio()) {
-    return std::make_unique<NcursesConsole>();
+    try {
+      return std::make_unique<NcursesConsole>();
+    } catch (const RunTimeError&) {
+      // A terminal of unknown type: the door still serves its caller.
+    }
   }
   return std::make_unique<HeadlessConsole>();
 }

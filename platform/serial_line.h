@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,7 @@ class SerialLine {
 
 class PosixSerialLine : public SerialLine {
  public:
+  PosixSerialLine();
   ~PosixSerialLine() override;
   void Open(int16_t port, int16_t irq, int16_t dataBits, int16_t parity, int32_t rate,
             int16_t flowControl) override;
@@ -44,7 +46,7 @@ class PosixSerialLine : public SerialLine {
 
  private:
   struct State;
-  State* state_ = nullptr;
+  std::unique_ptr<State> state_;
 };
 
 // The device path for port n: LINTEL_COM<n> when set, else /dev/ttyS<n-1>.

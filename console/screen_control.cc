@@ -15,9 +15,7 @@ void ClearScreen() {
   if (!callerRecord.localMode) SerialSend(consoleState.ansiDetected ? AnsiClear : "\f");
   if (!callerRecord.statusLineOn) return;
   ScreenModel& screen = LocalScreen();
-  screen.SetWindow(1, ScreenModel::kRows);
-  screen.SetColor(7, 0);
-  screen.ClearWindow();
+  screen.ClearAll();
   RebuildStatusRows();
 }
 

@@ -31,13 +31,6 @@ struct ConfigFile {
 
 ConfigFile configFile;
 
-void ClearLocalScreen() {
-  ScreenModel& screen = LocalScreen();
-  screen.SetWindow(1, ScreenModel::kRows);
-  screen.SetColor(7, 0);
-  screen.ClearWindow();
-}
-
 void CheckSystemVersion() {
   int16_t major = 0;
   int16_t minor = 0;
@@ -45,7 +38,7 @@ void CheckSystemVersion() {
   if (major >= 3) return;
   ScreenModel& screen = LocalScreen();
   screen.Write("\a");
-  ClearLocalScreen();
+  LocalScreen().ClearAll();
   screen.NewLine();
   screen.Write("This program requires the use of DOS 3.x and above!!\a");
   WaitForLocalKey(5);
@@ -53,7 +46,7 @@ void CheckSystemVersion() {
 }
 
 [[noreturn]] void EndWithoutConfiguration() {
-  ClearLocalScreen();
+  LocalScreen().ClearAll();
   ScreenModel& screen = LocalScreen();
   screen.Write("\a");
   DrawBigText("ERROR!", "", 8, 20, static_cast<uint8_t>(ColorAttribute(12, 0)));

@@ -125,9 +125,7 @@ void ErrorTrap(const int16_t& code, const int16_t& location) {
 
 void OnRunTimeError(int16_t code, int16_t location) {
   ScreenModel& screen = LocalScreen();
-  screen.SetWindow(1, ScreenModel::kRows);
-  screen.SetColor(7, 0);
-  screen.ClearWindow();
+  screen.ClearAll();
   DrawBigText("ERROR!", "", 8, 15, static_cast<uint8_t>(ColorAttribute(12, 0)));
   WaitForLocalKey(5);
   ErrorTrap(code, location);

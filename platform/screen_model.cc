@@ -79,6 +79,12 @@ void ScreenModel::ClearWindow() {
   Locate(windowTop_, 1);
 }
 
+void ScreenModel::ClearAll() {
+  SetWindow(1, kRows);
+  SetColor(7, 0);
+  ClearWindow();
+}
+
 std::string ScreenModel::RowText(int row) const {
   std::string text;
   for (const Cell& cell : cells_[row - 1]) text += static_cast<char>(cell.ch);

@@ -46,6 +46,8 @@ class ScreenModel {
   void NewLine();
   // Clears the text window in the current colour; the cursor goes to its top.
   void ClearWindow();
+  // Makes the whole screen the text window and clears it in 7 on 0.
+  void ClearAll();
 
   Cell At(int row, int column) const { return cells_[row - 1][column - 1]; }
   // The characters of one row, as code page 437 bytes.

@@ -92,11 +92,8 @@ void OnDisplayKey() {
   // No chat with the local display off: the sysop would not see it.
   callerRecord.statusLineOn = false;
   EnableKeyTrap(kKeyF10, false);
-  screen.SetWindow(1, ScreenModel::kRows);
-  screen.SetColor(7, 0);
-  screen.Locate(1, 1);
   screen.SetCursorVisible(false);
-  screen.ClearWindow();
+  screen.ClearAll();
 }
 
 void OnChatKey() {

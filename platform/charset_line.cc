@@ -14,7 +14,7 @@ namespace {
 // The line the console's questions are about: the one most recently made.
 CharsetLine* installed = nullptr;
 
-bool IsUpper(unsigned char byte) { return byte >= 0x80; }
+bool AboveAscii(unsigned char byte) { return byte >= 0x80; }
 
 const std::string& UpperGlyph(unsigned char byte) {
   static const std::array<std::string, 128> glyphs = [] {
@@ -88,14 +88,14 @@ void CharsetLine::Open(int16_t port, int16_t irq, int16_t dataBits, int16_t pari
 void CharsetLine::Close() { inner_.Close(); }
 
 bool CharsetLine::Send(std::string_view bytes) {
-  if (!utf8_ || std::none_of(bytes.begin(), bytes.end(), [](char c) { return IsUpper(c); })) {
+  if (!utf8_ || std::none_of(bytes.begin(), bytes.end(), [](char c) { return AboveAscii(c); })) {
     return inner_.Send(bytes);
   }
   std::string converted;
   converted.reserve(bytes.size() * 3);
   for (char c : bytes) {
     auto byte = static_cast<unsigned char>(c);
-    if (IsUpper(byte)) {
+    if (AboveAscii(byte)) {
       converted += UpperGlyph(byte);
     } else {
       converted += c;
@@ -147,7 +147,7 @@ void CharsetLine::Take(unsigned char byte) {
     // The character broke off: what came of it is dropped, this byte counts.
     partial_.clear();
   }
-  if (!IsUpper(byte)) {
+  if (!AboveAscii(byte)) {
     ready_.push_back(byte);
     return;
   }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/charset_line.h"
 #include "platform/ncurses_console.h"
 #include "platform/run_time_error.h"
 
@@ -36,6 +37,7 @@ std::unique_ptr<LocalConsole> MakeLocalConsole() {
 
 struct RealServices::Parts {
   PosixSerialLine serial;
+  CharsetLine callerLine{serial, CharsetFromEnvironment()};
   RealClock clock;
   PosixProcessRunner processes;
   std::unique_ptr<LocalConsole> console = MakeLocalConsole();
@@ -45,7 +47,7 @@ RealServices::RealServices() : parts_(std::make_unique<Parts>()) {}
 RealServices::~RealServices() = default;
 
 Services RealServices::services() {
-  return Services{&parts_->serial, parts_->console.get(), &parts_->clock, &parts_->processes};
+  return Services{&parts_->callerLine, parts_->console.get(), &parts_->clock, &parts_->processes};
 }
 
 }  // namespace lintel

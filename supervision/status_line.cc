@@ -8,6 +8,7 @@
 #include "dropfiles/caller_record.h"
 #include "lifecycle/door_settings.h"
 #include "lifecycle/error_trap.h"
+#include "platform/charset_line.h"
 #include "platform/run_time_error.h"
 #include "platform/services.h"
 #include "platform/time_of_day.h"
@@ -76,6 +77,8 @@ void DrawStatusFields() {
   Put(kStatusRow, 75, r.logonTimeText, 0, 7);
 
   Put(kInfoRow, 1, consoleState.ansiDetected ? "G" : "A", 0, 7);
+  // The caller's line sends UTF-8: marked beside the terminal mark.
+  if (!r.localMode && CallerGetsUtf8()) Put(kInfoRow, 2, "U", 0, 7);
   Put(kInfoRow, 3, "(" + r.lastCallDate + ")  ", 0, 7);
   // The number in the parentheses has no source; it always shows 0.
   Put(kInfoRow, 15, "Sec(0)=" + std::to_string(r.securityLevel), 0, 7);

@@ -6,6 +6,8 @@
 namespace lintel {
 
 // Runs UpdateTimeLeft, then redraws rows 24 and 25 while the display is on.
+// Row 25 opens with the terminal mark: "G" for ANSI, else "A", followed by
+// "U" while a remote caller receives UTF-8.
 void ShowStatusLine();
 
 // Blanks rows 24 and 25 in black on white, gives the door its text window of

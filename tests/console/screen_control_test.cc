@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/console_state.h"
 #include "dropfiles/caller_record.h"
 #include "lifecycle/door_settings.h"
+#include "platform/charset_line.h"
 #include "platform/serial_driver.h"
 #include "platform/services.h"
 #include "supervision/supervision_state.h"
@@ -141,7 +143,85 @@ TEST_F(ScreenControlTest, AnsiProbeReplies) {
   }
 }
 
+// The caller's line behind a charset layer for as long as it lives.
+struct LayeredLine {
+  LayeredLine(FakeSerialLine& fake, CallerCharset charset) : line(fake, charset) {
+    Services services = CurrentServices();
+    previous = services.serial;
+    services.serial = &line;
+    InstallServices(services);
+  }
+  ~LayeredLine() {
+    Services services = CurrentServices();
+    services.serial = previous;
+    InstallServices(services);
+  }
+  CharsetLine line;
+  SerialLine* previous;
+};
+
+TEST_F(ScreenControlTest, Utf8ProbeAfterTheAnsiProbe) {
+  const std::string kBothProbes = "\x1b[6n\r\xC3\xA9\x1b[6n\r  \r";
+  struct {
+    const char* name;
+    std::vector<std::string> reply;  // pieces, a quarter second apart
+    bool utf8;
+  } cases[] = {
+      {"column 2: UTF-8", {"\x1b[3;2R"}, true},
+      {"column 3: single-byte", {"\x1b[3;3R"}, false},
+      {"a column the probe cannot give", {"\x1b[3;1R"}, false},
+      {"no reply", {}, false},
+      {"in pieces after noise and a broken report", {"x\x1b[3", "z\x1b[", "12;", "2R"}, true},
+      {"a report cut short", {"\x1b[3;"}, false},
+      {"keys typed after the report", {"\x1b[3;2Rabc"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayeredLine layered(serial, CallerCharset::Auto);
+    consoleState.ansiDetected = false;
+    serial.sent.clear();
+    serial.incoming.clear();
+    clock.Set(10, 0);
+    clock.At(1, [&] { serial.Type("\x1b[12;40R"); });
+    for (size_t i = 0; i < c.reply.size(); ++i) {
+      clock.At(2.25 + 0.25 * i, [&, i] { serial.Type(c.reply[i]); });
+    }
+    DetectAnsi();
+    EXPECT_TRUE(consoleState.ansiDetected);
+    EXPECT_EQ(Visible(serial.sent), Visible(kBothProbes));
+    EXPECT_EQ(CallerGetsUtf8(), c.utf8);
+    EXPECT_FALSE(CallerCharsetUndecided());
+    EXPECT_TRUE(serial.incoming.empty());
+    // The first probe's 2 counted seconds, then at most 2 more.
+    EXPECT_LE(clock.elapsed, 2 * 18 / 18.2 + 2 + 1e-9);
+    if (c.utf8) {
+      EXPECT_LT(clock.elapsed, 3.5);  // the report ends the wait
+    }
+  }
+}
+
+TEST_F(ScreenControlTest, NoUtf8ProbeUnlessAutoFindsAnAnsiTerminal) {
+  struct {
+    const char* name;
+    CallerCharset charset;
+    bool answersAnsi;
+    std::string sent;
+  } cases[] = {{"auto, plain terminal", CallerCharset::Auto, false, "\x1b[6n"},
+               {"code page 437", CallerCharset::Cp437, true, "\x1b[6n"},
+               {"UTF-8 by choice", CallerCharset::Utf8, true, "\x1b[6n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayeredLine layered(serial, c.charset);
+    serial.sent.clear();
+    if (c.answersAnsi) clock.At(1, [&] { serial.Type("\x1b[12;40R"); });
+    DetectAnsi();
+    EXPECT_EQ(Visible(serial.sent), Visible(c.sent));
+    EXPECT_EQ(CallerGetsUtf8(), c.charset == CallerCharset::Utf8);
+  }
+}
+
 TEST_F(ScreenControlTest, LocalCallIsAnsiWithoutAProbe) {
+  LayeredLine layered(serial, CallerCharset::Auto);
   callerRecord.localMode = true;
   DetectAnsi();
 

@@ -9,6 +9,7 @@
 #include "console/console_state.h"
 #include "dropfiles/caller_record.h"
 #include "lifecycle/door_settings.h"
+#include "platform/charset_line.h"
 #include "platform/serial_driver.h"
 #include "platform/services.h"
 #include "supervision/supervision_state.h"
@@ -258,6 +259,29 @@ TEST_F(StatusLineTest, TerminalMarkByAnsiDetection) {
     consoleState.ansiDetected = ansi;
     ShowStatusLine();
     EXPECT_EQ(LocalScreen().At(25, 1).ch, ansi ? 'G' : 'A');
+  }
+}
+
+TEST_F(StatusLineTest, Utf8MarkBesideTheTerminalMark) {
+  struct {
+    const char* name;
+    CallerCharset charset;
+    bool ansi, localMode;
+    std::string start;  // row 25, columns 1 to 3
+  } cases[] = {{"code page 437", CallerCharset::Cp437, true, false, "G ("},
+               {"UTF-8, ANSI", CallerCharset::Utf8, true, false, "GU("},
+               {"UTF-8, plain", CallerCharset::Utf8, false, false, "AU("},
+               {"auto before the probe", CallerCharset::Auto, true, false, "G ("},
+               {"local call", CallerCharset::Utf8, true, true, "G ("}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillRows(25, 25, ' ', kPlainAttr);
+    CharsetLine line(serial, c.charset);
+    consoleState.ansiDetected = c.ansi;
+    callerRecord.localMode = c.localMode;
+    ShowStatusLine();
+    EXPECT_EQ(LocalScreen().RowText(25).substr(0, 3), c.start);
+    ExpectAttr(25, 1, 3, kPlainAttr);
   }
 }
 

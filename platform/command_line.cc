@@ -24,8 +24,8 @@ void AddToTail(CommandLine& line, const char* word) {
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
-  // getopt_long may reorder its vector, so it gets a copy; the program name
-  // only fills slot 0.
+  // getopt_long takes writable C strings, so it works on a copy; the
+  // program name only fills slot 0 (getopt prints nothing here).
   std::vector<std::string> words = {"reelix"};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;

@@ -1,3 +1,7 @@
+#include <iostream>
+#include <vector>
+
+#include "app/command_usage.h"
 #include "app/door_entry.h"
 #include "lifecycle/error_trap.h"
 #include "platform/command_line.h"
@@ -5,7 +9,18 @@
 #include "platform/real_services.h"
 
 int main(int argc, char** argv) {
-  lintel::SetCommandTail(argc, argv);
+  // Help, version and a bad command line are answered before anything
+  // touches the terminal or looks for a configuration file.
+  lintel::CommandLine line = lintel::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!line.error.empty()) {
+    std::cerr << "reelix: " << line.error << "\n" << reelix::kUsageText << std::flush;
+    return 2;
+  }
+  if (line.help || line.version) {
+    std::cout << (line.help ? reelix::kUsageText : reelix::kVersionText) << std::flush;
+    return std::cout ? 0 : 1;  // a help that could not be written is no success
+  }
+  lintel::SetCommandLine(line);
   lintel::InstallSignalHandlers();
   lintel::RealServices machine;
   lintel::InstallServices(machine.services());

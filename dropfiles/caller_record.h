@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lintel {
 
-enum class DropFileKind { None, PcboardSys, UsersSys, DoorSys, CallinfoBbs, ChainTxt, DorinfoDef, SfdoorsDat };
+enum class DropFileKind { None, PcboardSys, UsersSys, DoorSys, CallinfoBbs, ChainTxt, DorinfoDef, SfdoorsDat, Door32Sys };
 
 struct CallerRecord {
   // Caller identity.
@@ -143,6 +144,13 @@ struct CallerRecord {
   int16_t sfdoorsLine25 = 0;
   int16_t sfdoorsLine26 = 0;
   std::string dorinfoLine13;
+  std::vector<std::string> door32Lines;  // every line as read, for the write-back
+
+  // The caller's line as DOOR32.SYS hands it over: its comm type (0 local, 1
+  // serial, 2 telnet) and the descriptor inherited from the host (0 standard
+  // input and output), which the line layer opens.
+  int16_t commType = 0;
+  int32_t lineHandle = 0;
 
   DropFileKind dropFileKind = DropFileKind::None;
 

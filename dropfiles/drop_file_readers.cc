@@ -1,5 +1,6 @@
 #include "dropfiles/drop_file_readers.h"
 
+#include "dropfiles/door32_sys.h"
 #include "lifecycle/error_trap.h"
 #include "platform/run_time_error.h"
 #include "platform/services.h"
@@ -22,6 +23,7 @@ DropFileReader ReaderForPath(const std::string& path) {
   std::string last12 = path.size() > 12 ? path.substr(path.size() - 12) : path;
   if (last12.find("DORINFO") != std::string::npos) return ReadDorinfoDef;
   if (EndsWith(path, "SFDOORS.DAT")) return ReadSfdoorsDat;
+  if (EndsWith(path, "DOOR32.SYS")) return ReadDoor32Sys;
   return nullptr;
 }
 

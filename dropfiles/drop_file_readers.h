@@ -17,7 +17,7 @@ void ReadSfdoorsDat();
 using DropFileReader = void (*)();
 
 // The reader for a drop-file path (upper-cased) by the end of its name;
-// nullptr when the name is none of the seven.
+// nullptr for any other name.
 DropFileReader ReaderForPath(const std::string& path);
 
 // Runs a reader under the readers' error handler: a run-time error goes

@@ -118,10 +118,12 @@ void DoorStartUp() {
   configFile.reader = std::make_unique<TextFileReader>(options.configPath);
   std::string lines[4];
   for (std::string& line : lines) line = Trim(configFile.reader->NextLine());
-  callerRecord.dropFilePath = UpperCase(lines[0]);
+  // A drop file named on the command line is the node's own path, kept as
+  // the host gave it; its name is still matched in any case.
+  callerRecord.dropFilePath = CommandDropFile().empty() ? UpperCase(lines[0]) : CommandDropFile();
   callerRecord.bbsSoftwareName = lines[1];
 
-  DropFileReader reader = ReaderForPath(callerRecord.dropFilePath);
+  DropFileReader reader = ReaderForPath(UpperCase(callerRecord.dropFilePath));
   if (reader == nullptr) EndOnUnknownDropFile();
   RunDropFileReader(reader);
 

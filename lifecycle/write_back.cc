@@ -1,6 +1,7 @@
 #include "lifecycle/write_back.h"
 
 #include "dropfiles/caller_record.h"
+#include "dropfiles/door32_sys.h"
 #include "platform/services.h"
 
 namespace lintel {
@@ -14,6 +15,7 @@ void WriteBackDropFile() {
     case DropFileKind::ChainTxt: return WriteChainTxt();
     case DropFileKind::DorinfoDef: return WriteDorinfoDef();
     case DropFileKind::SfdoorsDat: return WriteSfdoorsDat();
+    case DropFileKind::Door32Sys: return WriteDoor32Sys();
     case DropFileKind::None: break;
   }
   // No reader ran, so there is no format to write in.

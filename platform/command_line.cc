@@ -1,19 +1,84 @@
 #include "platform/command_line.h"
 
+#include <getopt.h>
+
 namespace lintel {
 
 namespace {
-std::string commandTail;
-}  // namespace
 
-void SetCommandTail(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
-  commandTail = tail;
+CommandLine commandLine;
+
+enum OptionCode { kArgument = 1, kDropFile = 256, kHelp, kVersion };
+
+const option kLongOptions[] = {
+    {"dropfile", required_argument, nullptr, kDropFile},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+void AddToTail(CommandLine& line, const char* word) {
+  line.tail += (line.tail.empty() ? "" : " ") + std::string(word);
 }
 
-void SetCommandTail(const std::string& tail) { commandTail = tail; }
+}  // namespace
 
-const std::string& CommandTail() { return commandTail; }
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  // getopt_long takes writable C strings, so it works on a copy; the
+  // program name only fills slot 0 (getopt prints nothing here).
+  std::vector<std::string> words = {"reelix"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+
+  CommandLine line;
+  // "-": other arguments come back in place, so the tail keeps its order;
+  // ":": a missing argument is told apart, and getopt prints nothing itself.
+  optind = 0;  // a full restart of getopt's state on every parse
+  opterr = 0;
+  int code;
+  while (line.error.empty() && (code = getopt_long(argc, argv.data(), "-:", kLongOptions, nullptr)) != -1) {
+    switch (code) {
+      case kArgument: AddToTail(line, optarg); break;
+      case kDropFile:
+        line.dropFilePath = optarg;
+        if (line.dropFilePath.empty()) line.error = "option --dropfile needs a path";
+        break;
+      case kHelp: line.help = true; break;
+      case kVersion: line.version = true; break;
+      case ':': line.error = std::string("option ") + argv[optind - 1] + " needs a path"; break;
+      default:
+        // optopt is a short option's letter, a long option's code when it
+        // was given a value it takes none, and 0 for an unknown long option
+        // (the word before optind).
+        if (optopt > 0 && optopt < kDropFile) {
+          line.error = std::string("unknown option -") + static_cast<char>(optopt);
+        } else if (optopt >= kDropFile) {
+          line.error = std::string("option ") + argv[optind - 1] + " takes no value";
+        } else {
+          line.error = std::string("unknown option ") + argv[optind - 1];
+        }
+        break;
+    }
+  }
+  // The words after "--".
+  if (line.error.empty()) {
+    for (int i = optind; i < argc; ++i) AddToTail(line, argv[i]);
+  }
+  return line;
+}
+
+void SetCommandLine(const CommandLine& line) { commandLine = line; }
+
+void SetCommandTail(const std::string& tail) {
+  commandLine = CommandLine{};
+  commandLine.tail = tail;
+}
+
+const std::string& CommandTail() { return commandLine.tail; }
+
+const std::string& CommandDropFile() { return commandLine.dropFilePath; }
 
 }  // namespace lintel

@@ -1,0 +1,24 @@
+#include "app/command_usage.h"
+
+namespace reelix {
+
+const char kUsageText[] =
+    "Usage: reelix CONFIG [/N] [--dropfile PATH]\n"
+    "       reelix --help | --version\n"
+    "\n"
+    "Runs the Reelix tape-restore door for one caller, as a BBS host starts it.\n"
+    "\n"
+    "  CONFIG           the door's configuration file: the drop file, the host's\n"
+    "                   name, the sysop's first and last name, the restore\n"
+    "                   argument and Y to log restore requests, one a line\n"
+    "  /N               the serial interrupt line, one digit\n"
+    "  --dropfile PATH  read the drop file PATH instead of the one on CONFIG's\n"
+    "                   first line, so that one door serves every node\n"
+    "  --help           show this help and exit\n"
+    "  --version        show the door's name and version and exit\n"
+    "\n"
+    "See reelix(1).\n";
+
+const char kVersionText[] = "Reelix 4.0\n";
+
+}  // namespace reelix

@@ -1,0 +1,79 @@
+// The long options taken from the arguments before the start-up sees the
+// command tail: where they may stand, their values, and what is refused.
+#include "platform/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lintel {
+namespace {
+
+TEST(CommandLineTest, LongOptionsAndTheTailThatIsLeft) {
+  struct {
+    std::vector<std::string> args;
+    const char* tail;
+    const char* dropFile;
+    bool help;
+    bool version;
+  } cases[] = {
+      {{}, "", "", false, false},
+      {{"reelix.cfg"}, "reelix.cfg", "", false, false},
+      // The DOS option stays in the tail, where the start-up cuts it off.
+      {{"C:\\DOORS\\RESTORE.CFG", "/5"}, "C:\\DOORS\\RESTORE.CFG /5", "", false, false},
+      {{"restore.cfg/5"}, "restore.cfg/5", "", false, false},
+      {{"reelix.cfg", "--dropfile", "/bbs/node1/door32.sys"}, "reelix.cfg", "/bbs/node1/door32.sys", false, false},
+      {{"--dropfile=/bbs/Node2/DOOR.SYS", "reelix.cfg", "/3"}, "reelix.cfg /3", "/bbs/Node2/DOOR.SYS", false, false},
+      {{"reelix.cfg", "--drop", "d.sys"}, "reelix.cfg", "d.sys", false, false},
+      {{"--help"}, "", "", true, false},
+      {{"reelix.cfg", "--he"}, "reelix.cfg", "", true, false},
+      {{"--version"}, "", "", false, true},
+      // A lone "-" is an argument; "--" ends the options.
+      {{"-"}, "-", "", false, false},
+      {{"--", "--odd.cfg", "/2"}, "--odd.cfg /2", "", false, false},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += "[" + a + "]";
+    SCOPED_TRACE(shown);
+    CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.tail, c.tail);
+    EXPECT_EQ(line.dropFilePath, c.dropFile);
+    EXPECT_EQ(line.help, c.help);
+    EXPECT_EQ(line.version, c.version);
+  }
+}
+
+TEST(CommandLineTest, UnknownOptionsAndMissingValuesAreErrors) {
+  struct {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"reelix.cfg", "--bogus=1", "--help"}, "unknown option --bogus=1"},
+      {{"-x", "reelix.cfg"}, "unknown option -x"},
+      {{"reelix.cfg", "--dropfile"}, "option --dropfile needs a path"},
+      {{"reelix.cfg", "--dropfile="}, "option --dropfile needs a path"},
+      {{"--help=yes"}, "option --help=yes takes no value"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
+  }
+}
+
+TEST(CommandLineTest, SetTailClearsAnEarlierDropFile) {
+  CommandLine line = ParseCommandLine({"reelix.cfg", "--dropfile", "door32.sys"});
+  SetCommandLine(line);
+  EXPECT_EQ(CommandTail(), "reelix.cfg");
+  EXPECT_EQ(CommandDropFile(), "door32.sys");
+  SetCommandTail("other.cfg");
+  EXPECT_EQ(CommandTail(), "other.cfg");
+  EXPECT_EQ(CommandDropFile(), "");
+  SetCommandTail("");
+}
+
+}  // namespace
+}  // namespace lintel

@@ -1,8 +1,8 @@
 // Shows a text file to the caller and the sysop a page of 21 lines at a
 // time, with the continue-or-exit pause between pages. Lines that carry their
 // own ANSI sequences pass through unchanged; others take colour markup. The
-// file is streamed line by line, so a listing of any length runs in constant
-// memory.
+// file is streamed line by line, and a line past the reader's bound is cut,
+// so a listing of any length runs in bounded memory.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
@@ -218,18 +219,36 @@ bool TextFileReader::ReadLine(std::string& line) {
     if (end != std::string::npos) {
       size_t length = end - position_;
       if (length > 0 && buffer_[end - 1] == '\r') --length;
-      line.assign(buffer_, position_, length);
+      line.assign(buffer_, position_, std::min(length, kMaxTextLineLength));
       position_ = end + 1;
       return true;
     }
     if (eof_) {
       if (position_ == buffer_.size()) return false;
-      line.assign(buffer_, position_);
+      line.assign(buffer_, position_, kMaxTextLineLength);
       position_ = buffer_.size();
       return true;
     }
     searched = buffer_.size() - position_;
+    // One byte more than the bound: it may be the CR of a line that fits.
+    if (searched > kMaxTextLineLength + 1) {
+      line.assign(buffer_, position_, kMaxTextLineLength);
+      SkipRestOfLine();
+      return true;
+    }
     Fill();
+  }
+}
+
+void TextFileReader::SkipRestOfLine() {
+  for (;;) {
+    size_t end = buffer_.find('\n', position_);
+    if (end != std::string::npos) {
+      position_ = end + 1;
+      return;
+    }
+    position_ = buffer_.size();
+    if (!Fill()) return;
   }
 }
 

@@ -4,6 +4,7 @@
 // Every failure is raised as a run-time error with the error table's code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,9 +24,15 @@ bool IsDirectory(const std::string& path);
 // Length in bytes; a run-time error when the file cannot be examined.
 int64_t FileLength(const std::string& path);
 
+// Longer lines are cut to this many bytes and the rest of the line is
+// skipped, so a line without an end in sight cannot exhaust memory. Far more
+// than any drop file, configuration or screen of text holds in one line.
+constexpr size_t kMaxTextLineLength = 1024 * 1024;
+
 // A text file read line by line: lines end at LF, a CR before it is dropped,
-// and a last line without a line end is a line. Reads in blocks, so a file of
-// any size is read in constant memory.
+// and a last line without a line end is a line. Reads in blocks and cuts
+// lines at kMaxTextLineLength, so a file of any size and any line length is
+// read in bounded memory.
 class TextFileReader {
  public:
   explicit TextFileReader(const std::string& path);  // 53, 76, 70, ...
@@ -42,6 +49,7 @@ class TextFileReader {
 
  private:
   bool Fill();
+  void SkipRestOfLine();
   int fd_ = -1;
   std::string buffer_;
   size_t position_ = 0;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <utility>
 
 #include "platform/keys.h"
@@ -39,8 +40,10 @@ DosKey CursorKey(char final) {
 // "ESC [ n ~": the number of the key on the vt220 keypad and function row.
 DosKey TildeKey(std::string_view params) {
   if (params.empty() || !AllDigits(params)) return {};  // a modified key is another key
+  // Capped as the screen's ANSI interpreter caps its numbers: no key is
+  // numbered past it, and a run of digits cannot overflow into a key's number.
   int number = 0;
-  for (char c : params) number = number * 10 + (c - '0');
+  for (char c : params) number = std::min(number * 10 + (c - '0'), 9999);
   switch (number) {
     case 1:
     case 7: return kKeyHome;

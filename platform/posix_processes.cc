@@ -1,11 +1,15 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -73,11 +77,64 @@ bool IsExecutableFile(const std::string& path) {
 struct RunningBatch {
   int pipe = -1;
   pid_t pid = -1;
+  int pidfd = -1;
   ~RunningBatch() {
+    if (pidfd >= 0) close(pidfd);
     if (pipe >= 0) close(pipe);
     if (pid > 0) WaitFor(pid);
   }
 };
+
+using OutputSink = std::function<void(std::string_view)>;
+
+// True once the batch has ended; it stays waitable for its status.
+bool HasEnded(const RunningBatch& batch, const pollfd& exitWatch) {
+  if (batch.pidfd >= 0) return (exitWatch.revents & POLLIN) != 0;
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(batch.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == batch.pid;
+}
+
+// Passes on what the pipe holds now: all the batch wrote before it ended,
+// and nothing a job it left behind writes later.
+void DrainWaiting(int pipe, const OutputSink& output) {
+  int waiting = 0;
+  if (ioctl(pipe, FIONREAD, &waiting) != 0) return;
+  char chunk[4096];
+  while (waiting > 0) {
+    ssize_t n = read(pipe, chunk, std::min(sizeof chunk, static_cast<size_t>(waiting)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    output(std::string_view(chunk, static_cast<size_t>(n)));
+    waiting -= static_cast<int>(n);
+  }
+}
+
+// Passes the batch's output on until the batch itself ends. A job the batch
+// started in the background may hold the pipe open far longer; the caller
+// is not held for it.
+void CaptureUntilExit(const RunningBatch& batch, const OutputSink& output) {
+  pollfd watched[2] = {{batch.pipe, POLLIN, 0}, {batch.pidfd, POLLIN, 0}};
+  nfds_t count = batch.pidfd >= 0 ? 2 : 1;
+  // Without a process descriptor (an old kernel) the end is looked for
+  // between reads instead.
+  int timeout = batch.pidfd >= 0 ? -1 : 100;
+  char chunk[4096];
+  for (;;) {
+    int ready = poll(watched, count, timeout);
+    if (ready < 0 && errno != EINTR) return;
+    if (ready < 0) continue;
+    if (HasEnded(batch, watched[1])) {
+      DrainWaiting(batch.pipe, output);
+      return;
+    }
+    if (watched[0].revents == 0) continue;
+    ssize_t n = read(batch.pipe, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // every writer has gone; the batch is waited for next
+    output(std::string_view(chunk, static_cast<size_t>(n)));
+  }
+}
 
 }  // namespace
 
@@ -111,13 +168,9 @@ int PosixProcessRunner::RunBatch(const std::string& program,
   close(fds[1]);
   if (error != 0) return -1;
 
-  char chunk[4096];
-  for (;;) {
-    ssize_t n = read(batch.pipe, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    output(std::string_view(chunk, static_cast<size_t>(n)));
-  }
+  // Through syscall(): this C library's header declares the wrapper without C linkage.
+  batch.pidfd = static_cast<int>(syscall(SYS_pidfd_open, batch.pid, 0));
+  CaptureUntilExit(batch, output);
   close(batch.pipe);
   batch.pipe = -1;
   pid_t pid = batch.pid;

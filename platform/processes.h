@@ -15,7 +15,9 @@ class ProcessRunner {
   // Runs program with arguments, without any shell parsing them: executed
   // directly when executable, else as /bin/sh program args... Standard input
   // is /dev/null; standard output and error go to output as they come.
-  // Waits for the end; returns the exit status (-1 when it could not start).
+  // Waits for the program itself to end, not for jobs it left in the
+  // background holding its output; what it wrote until then is passed on.
+  // Returns the exit status (-1 when it could not start).
   virtual int RunBatch(const std::string& program, const std::vector<std::string>& arguments,
                        const std::function<void(std::string_view)>& output) = 0;
   // Runs $SHELL (default /bin/sh) on the sysop's terminal and waits for it.

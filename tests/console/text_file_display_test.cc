@@ -7,6 +7,7 @@
 
 #include "console/console_state.h"
 #include "dropfiles/caller_record.h"
+#include "platform/files.h"
 #include "platform/serial_driver.h"
 #include "platform/services.h"
 #include "support/fake_platform.h"
@@ -137,6 +138,23 @@ TEST_F(TextFileDisplayTest, AnsiLinesPassThroughWithATrailingZeroByte) {
   Show("ART.ANS");
   EXPECT_EQ(ShownOnRow(1), "Red text");
   EXPECT_EQ(LocalScreen().At(1, 1).attr, 12);
+}
+
+// Art saved without line ends is shown up to the reader's line bound; the
+// lines after it are shown as usual.
+TEST_F(TextFileDisplayTest, LineWithoutAnEndInSightIsCutAtTheBound) {
+  const std::string art = "\x1b[1m" + std::string(3 * kMaxTextLineLength, '#');
+  WriteFile("ART.ANS", art + "\r\n\x1b[0mafter\r\n");
+  serial.TakeSent();
+
+  Show("ART.ANS");
+
+  const std::string sent = serial.TakeSent();
+  const std::string cut = art.substr(0, kMaxTextLineLength) + '\0' + "\r\n";
+  ASSERT_EQ(sent.find(AnsiClear), 0u);
+  EXPECT_EQ(sent.find(cut), std::string(AnsiClear).size());
+  EXPECT_EQ(sent.substr(std::string(AnsiClear).size() + cut.size()),
+            std::string("\x1b[0mafter") + '\0' + "\r\n");
 }
 
 TEST_F(TextFileDisplayTest, MissingFileOrEmptyPathBeepsAndPausesTwoSeconds) {

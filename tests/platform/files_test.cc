@@ -12,6 +12,10 @@
 #include <set>
 #include <vector>
 
+#include "dropfiles/caller_record.h"
+#include "dropfiles/door_sys_fixture.h"
+#include "dropfiles/drop_file_readers.h"
+#include "lifecycle/reset_state.h"
 #include "platform/run_time_error.h"
 #include "support/fake_platform.h"
 
@@ -169,6 +173,58 @@ TEST_F(FilesTest, SplitsTextIntoLines) {
     EXPECT_EQ(lines, c.lines);
     std::string line;
     EXPECT_FALSE(reader.ReadLine(line));
+  }
+}
+
+// A line past the bound comes back as its first kMaxTextLineLength bytes;
+// the rest of it is skipped, never taken as more lines.
+TEST_F(FilesTest, LongLinesAreCutAtTheBound) {
+  const size_t bound = kMaxTextLineLength;
+  const std::string kept(bound, 'k');
+  const std::string rest(2 * bound, 'r');
+  struct Case {
+    const char* name;
+    std::string contents;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"exactly the bound, CR LF", kept + "\r\nnext\n", {kept, "next"}},
+      {"one byte over", kept + "r\nnext", {kept, "next"}},
+      {"three times the bound", kept + rest + "\r\nnext\r\n", {kept, "next"}},
+      {"two long lines", kept + rest + "\n" + kept + rest + "\nz", {kept, kept, "z"}},
+      {"long last line without a line end", "first\n" + kept + rest, {"first", kept}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("lines.txt", c.contents);
+    TextFileReader reader("lines.txt");
+    std::vector<std::string> lines;
+    while (!reader.AtEnd()) lines.push_back(reader.NextLine());
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(ErrorCodeOf([&] { reader.NextLine(); }), kInputPastEnd);
+  }
+}
+
+// The bound keeps a drop file's reader in bounded memory and on the path
+// a short faulty file takes: past the end, or a number that does not fit.
+TEST_F(FilesTest, DropFileWithAHugeLineEndsThroughItsUsualError) {
+  const std::string huge(3 * kMaxTextLineLength, '9');
+  std::vector<std::string> lines = DoorSysFixture();
+  lines[15] = huge;  // times on
+  struct {
+    const char* fault;
+    std::string text;
+    int16_t code;
+  } cases[] = {
+      {"one huge line", huge, kInputPastEnd},
+      {"a huge number", DoorSysText(lines), kOverflow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    ResetFrameworkState();
+    WriteFile("door.sys", c.text);
+    callerRecord.dropFilePath = "DOOR.SYS";
+    EXPECT_EQ(ErrorCodeOf([] { ReadDoorSys(); }), c.code);
   }
 }
 

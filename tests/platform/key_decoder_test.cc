@@ -56,6 +56,10 @@ TEST(KeyDecoderTest, TerminalSequencesBecomeDosKeys) {
       {"split after ESC", {"\x1b", "OR"}, {kKeyF3}},
       {"split inside parameters", {"q\x1b[2", "0~w"}, {"q", kKeyF9, "w"}},
       {"split linux form", {"\x1b[", "[E"}, {kKeyF5}},
+      {"leading zeros", {"\x1b[00013~"}, {kKeyF3}},
+      {"number past 32 bits", {"\x1b[4294967309~"}, {}},
+      {"number past 64 bits", {"\x1b[18446744073709551629~"}, {}},
+      {"a hundred digits before 13", {"\x1b[" + std::string(100, '9') + "13~"}, {}},
       {"incomplete at the end", {"\x1b[1", "5"}, {kKeyEsc, "[", "1", "5"}, true},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,9 @@
 #include "platform/processes.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +57,34 @@ TEST_F(ProcessesTest, BatchStatusCountsASignalAs128Plus) {
   EXPECT_EQ(RunBatch(directory + "/REELIX_4.BAT", {}), 128 + SIGTERM);
   EXPECT_NE(RunBatch("MISSING.BAT", {}), 0);
   EXPECT_NE(output.find("MISSING.BAT"), std::string::npos);  // the shell says why
+}
+
+// A batch that starts the real work in the background hands it the output
+// pipe; the door still returns when the batch itself ends.
+TEST_F(ProcessesTest, BatchIsWaitedForItselfNotForAJobHoldingItsOutput) {
+  WriteFile("reelix_4.bat",
+            "echo before\n"
+            "sleep 60 &\n"
+            "echo $! > sleeper\n"
+            "echo after\n"
+            "exit 2\n");
+  // The orphaned sleeper becomes this process's child, so the test can see
+  // it still running, then end and reap it.
+  struct Sleeper {
+    pid_t pid = 0;
+    Sleeper() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~Sleeper() {
+      if (pid > 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+      prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
+  } sleeper;
+
+  int status = RunBatch("REELIX_4.BAT", {});
+  sleeper.pid = std::stoi(ReadFile("sleeper"));
+
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(output, "before\nafter\n");
+  EXPECT_EQ(waitpid(sleeper.pid, nullptr, WNOHANG), 0) << "the door waited for the background job";
 }
 
 // The shell interrupts its parent as a Ctrl-C at its prompt would: the door

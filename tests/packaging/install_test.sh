@@ -22,9 +22,10 @@ for program in bin/reelix share/doc/reelix/examples/door/REELIX_4.BAT \
 done
 
 if command -v dpkg-shlibdeps >/dev/null; then
-  cpack -G DEB -B "$stage/package" --config "$build/CPackConfig.cmake" >/dev/null
+  cpack -G DEB -B "$stage/package" --config "$build/CPackConfig.cmake" >/dev/null 2>&1
   deb=$(ls "$stage"/package/reelix_4.0_*.deb)
-  dpkg-deb -c "$deb" | grep -q ' ./usr/bin/reelix$' || { echo "no usr/bin/reelix in $deb"; status=1; }
+  contents=$(dpkg-deb -c "$deb")
+  [[ $contents == *" ./usr/bin/reelix"$'\n'* ]] || { echo "no usr/bin/reelix in $deb"; status=1; }
   depends=$(dpkg-deb -f "$deb" Depends)
   for library in libncursesw6 libstdc++6 libc6; do
     [[ $depends == *"$library"* ]] || { echo "Depends lacks $library: $depends"; status=1; }

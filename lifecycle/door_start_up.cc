@@ -119,6 +119,7 @@ void DoorStartUp() {
   std::string lines[4];
   for (std::string& line : lines) line = Trim(configFile.reader->NextLine());
   callerRecord.dropFilePath = UpperCase(lines[0]);
+  callerRecord.dropFileGivenPath = lines[0];
   callerRecord.bbsSoftwareName = lines[1];
 
   DropFileReader reader = ReaderForPath(callerRecord.dropFilePath);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "platform/run_time_error.h"
 #include "platform/time_of_day.h"
@@ -29,7 +30,10 @@ void UpdateTimeLeft() {
   r.timeLeftMinutes = static_cast<int16_t>(left < 1 ? 0 : left);
 }
 
-double TextToDouble(std::string_view text) {
+namespace {
+
+// The number at the start of the text; nothing when it is infinite.
+std::optional<double> LeadingNumber(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   std::string number;
@@ -50,23 +54,62 @@ double TextToDouble(std::string_view text) {
     if (j > start) number += exponent;
   }
   double value = std::strtod(number.c_str(), nullptr);
-  if (!std::isfinite(value)) RaiseRunTimeError(kOverflow);
+  if (!std::isfinite(value)) return std::nullopt;
   return value;
 }
 
-namespace {
+// The nearest integer; nothing when it does not fit Int.
 template <typename Int>
-Int ToInteger(std::string_view text) {
-  double value = std::nearbyint(TextToDouble(text));
+std::optional<Int> LeadingInteger(std::string_view text) {
+  std::optional<double> number = LeadingNumber(text);
+  if (!number) return std::nullopt;
+  double value = std::nearbyint(*number);
   if (!(value >= std::numeric_limits<Int>::min() && value <= std::numeric_limits<Int>::max())) {
-    RaiseRunTimeError(kOverflow);
+    return std::nullopt;
   }
   return static_cast<Int>(value);
 }
+
+template <typename Number>
+Number FittedOrOverflow(std::optional<Number> value) {
+  if (!value) RaiseRunTimeError(kOverflow);
+  return *value;
+}
+
+// A carried number that does not fit keeps the host's text for its line and
+// reads as 0: the door never looks at it.
+template <typename Number>
+Number FittedOrCarried(std::optional<Number> value, int line, std::string_view text) {
+  if (value) return *value;
+  callerRecord.carriedTexts[line] = std::string(text);
+  return 0;
+}
+
 }  // namespace
 
-int16_t TextToInt16(std::string_view text) { return ToInteger<int16_t>(text); }
-int32_t TextToInt32(std::string_view text) { return ToInteger<int32_t>(text); }
+double TextToDouble(std::string_view text) { return FittedOrOverflow(LeadingNumber(text)); }
+int16_t TextToInt16(std::string_view text) { return FittedOrOverflow(LeadingInteger<int16_t>(text)); }
+int32_t TextToInt32(std::string_view text) { return FittedOrOverflow(LeadingInteger<int32_t>(text)); }
+
+double CarriedDouble(int line, std::string_view text) {
+  return FittedOrCarried(LeadingNumber(text), line, text);
+}
+int16_t CarriedInt16(int line, std::string_view text) {
+  return FittedOrCarried(LeadingInteger<int16_t>(text), line, text);
+}
+int32_t CarriedInt32(int line, std::string_view text) {
+  return FittedOrCarried(LeadingInteger<int32_t>(text), line, text);
+}
+
+const std::string* CarriedText(int line) {
+  auto found = callerRecord.carriedTexts.find(line);
+  return found == callerRecord.carriedTexts.end() ? nullptr : &found->second;
+}
+
+const std::string& DropFileOpenPath() {
+  const CallerRecord& r = callerRecord;
+  return r.dropFileGivenPath.empty() ? r.dropFilePath : r.dropFileGivenPath;
+}
 
 std::string Trim(std::string_view text) {
   size_t first = text.find_first_not_of(' ');

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,7 +100,8 @@ struct CallerRecord {
   std::string eventTimeText;
 
   // System and paths.
-  std::string dropFilePath;
+  std::string dropFilePath;       // upper-cased: chooses the format, names the file in messages
+  std::string dropFileGivenPath;  // as the configuration spells it: opened first
   std::string bbsSoftwareName;
   int16_t comIrq = 0;
   std::string bbsName;
@@ -152,6 +154,11 @@ struct CallerRecord {
   int16_t commType = 0;
   int32_t lineHandle = 0;
 
+  // Carried numbers (fields the door only writes back) that did not fit
+  // their field, by drop-file line: the host's text, which goes back as it
+  // was. Mystic writes 32768 into the 16-bit daily file limit of every call.
+  std::map<int, std::string> carriedTexts;
+
   DropFileKind dropFileKind = DropFileKind::None;
 
   // Derived time fields, kept current by UpdateTimeLeft.
@@ -175,6 +182,20 @@ void UpdateTimeLeft();
 int16_t TextToInt16(std::string_view text);
 int32_t TextToInt32(std::string_view text);
 double TextToDouble(std::string_view text);
+
+// The same rule for a carried number read from a drop-file line: one that
+// does not fit is no error but 0, its text kept for the write-back.
+int16_t CarriedInt16(int line, std::string_view text);
+int32_t CarriedInt32(int line, std::string_view text);
+double CarriedDouble(int line, std::string_view text);
+// The host's text of a carried number on that line that did not fit, or
+// nullptr.
+const std::string* CarriedText(int line);
+
+// The drop file to open: as the configuration spelled it, so a file named in
+// its own case opens without a search; the upper-cased path when no
+// configuration gave one.
+const std::string& DropFileOpenPath();
 
 // Leading and trailing blanks removed.
 std::string Trim(std::string_view text);

@@ -19,11 +19,13 @@ std::string RateForCode(const std::string& line) {
   return line;
 }
 
-// 1 to 4 for "COMn" or "COMn:", 0 for anything else.
+// 1 to 4 for "COMn" or "COMn:", and for the bare number that one Linux host
+// writes for every remote call, so that its caller is never taken for the
+// sysop at the local keyboard; 0 for anything else.
 int16_t PortForName(const std::string& line) {
   for (int16_t port = 1; port <= 4; ++port) {
-    std::string name = "COM" + std::to_string(port);
-    if (line == name || line == name + ":") return port;
+    std::string number = std::to_string(port);
+    if (line == "COM" + number || line == "COM" + number + ":" || line == number) return port;
   }
   return 0;
 }
@@ -33,7 +35,7 @@ int16_t PortForName(const std::string& line) {
 void ReadCallinfoBbs() {
   CallerRecord& r = callerRecord;
   r.dropFileKind = DropFileKind::CallinfoBbs;
-  TextFileReader file(r.dropFilePath);
+  TextFileReader file(DropFileOpenPath());
   EndIfShorterThan12Bytes(file);
 
   r.userName = file.NextLine();
@@ -53,10 +55,10 @@ void ReadCallinfoBbs() {
   r.logonMinute = static_cast<int16_t>(TextToInt16(r.logonTimeText.substr(0, 2)) * 60 +
                                        TextToInt16(Right(r.logonTimeText, 2)));
   r.conferencesRegistered = file.NextLine();
-  r.filesDownloadedToday = TextToInt16(file.NextLine());
-  r.downloadKDailyLimit = TextToDouble(file.NextLine());
-  r.downloadKToday = TextToDouble(file.NextLine());
-  r.callinfoLine16 = TextToDouble(file.NextLine());
+  r.filesDownloadedToday = CarriedInt16(13, file.NextLine());
+  r.downloadKDailyLimit = CarriedDouble(14, file.NextLine());
+  r.downloadKToday = CarriedDouble(15, file.NextLine());
+  r.callinfoLine16 = CarriedDouble(16, file.NextLine());
   r.homePhone = file.NextLine();
   r.callinfoLastDateText = file.NextLine();
   r.lastCallDate = r.callinfoLastDateText.substr(0, 8);
@@ -65,7 +67,7 @@ void ReadCallinfoBbs() {
   r.defaultProtocol = file.NextLine();
   r.lastFileScanDate = file.NextLine();
   r.timesOn = TextToInt16(file.NextLine());
-  r.pageLength = TextToInt16(file.NextLine());
+  r.pageLength = CarriedInt16(23, file.NextLine());
   r.callinfoLine24 = file.NextLine();
   r.uploads = TextToInt16(file.NextLine());
   r.downloads = TextToInt16(file.NextLine());

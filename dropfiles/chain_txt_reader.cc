@@ -28,7 +28,7 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 void ReadChainTxt() {
   CallerRecord& r = callerRecord;
   r.dropFileKind = DropFileKind::ChainTxt;
-  TextFileReader file(r.dropFilePath);
+  TextFileReader file(DropFileOpenPath());
 
   r.userRecordNumber = TextToInt16(file.NextLine());
   r.aliasName = file.NextLine();
@@ -39,11 +39,11 @@ void ReadChainTxt() {
   r.chainGold = file.NextLine();
   r.lastCallDate = Trim(file.NextLine());
   r.screenColumns = file.NextLine();
-  r.pageLength = TextToInt16(file.NextLine());
+  r.pageLength = CarriedInt16(10, file.NextLine());
   r.securityLevel = TextToInt32(file.NextLine());
   file.NextLine();  // co-sysop mark
   r.chainSysopText = file.NextLine();
-  r.callerIsSysop = TextToInt16(r.chainSysopText);
+  r.callerIsSysop = CarriedInt16(13, r.chainSysopText);
   r.ansiGraphics = Contains(file.NextLine(), "1");
   file.NextLine();  // remote mark: local or remote follows from connectRate alone
   r.timeLeftAtEntry = MinutesOfSeconds(file.NextLine());
@@ -59,11 +59,11 @@ void ReadChainTxt() {
   if (!file.AtEnd()) {
     r.bbsName = file.NextLine();
     r.chainSysopText = file.NextLine();
-    r.logonSecond = TextToInt32(file.NextLine());
+    r.logonSecond = CarriedInt32(24, file.NextLine());
     r.minutesOn = MinutesOfSeconds(file.NextLine());
-    r.uploadKTotal = TextToDouble(file.NextLine());
+    r.uploadKTotal = CarriedDouble(26, file.NextLine());
     r.uploads = TextToInt16(file.NextLine());
-    r.downloadKTotal = TextToDouble(file.NextLine());
+    r.downloadKTotal = CarriedDouble(28, file.NextLine());
     r.downloads = TextToInt16(file.NextLine());
     r.parityText = file.NextLine();
   }

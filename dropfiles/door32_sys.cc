@@ -38,7 +38,7 @@ void ReadDoor32Sys() {
   r.dropFileKind = DropFileKind::Door32Sys;
   std::vector<std::string> lines;
   {
-    TextFileReader file(r.dropFilePath);
+    TextFileReader file(DropFileOpenPath());
     // NextLine makes a file of fewer lines the run-time error of reading past the end.
     for (size_t n = 1; n <= kDoor32Lines; ++n) lines.push_back(file.NextLine());
     for (std::string line; file.ReadLine(line);) lines.push_back(line);
@@ -82,7 +82,7 @@ void WriteDoor32Sys() {
   lines[kMinutesLeft - 1] = std::to_string(r.timeLeftMinutes);
   std::string contents;
   for (const std::string& text : lines) contents += text + "\r\n";
-  ReplaceFile(r.dropFilePath, contents);
+  ReplaceFile(DropFileOpenPath(), contents);
 }
 
 }  // namespace lintel

@@ -6,11 +6,11 @@
 
 namespace lintel {
 
-// Sets dropFileKind, then reads dropFilePath. Fewer than 11 lines, or a
+// Sets dropFileKind, then reads the drop file (DropFileOpenPath). Fewer than 11 lines, or a
 // number that does not fit its field, is a run-time error.
 void ReadDoor32Sys();
 
-// Replaces dropFilePath with the lines as read, lines 8 and 9 rewritten,
+// Replaces the drop file with the lines as read, lines 8 and 9 rewritten,
 // each ended by CR LF, through a temporary file and a rename.
 void WriteDoor32Sys();
 

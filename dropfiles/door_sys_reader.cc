@@ -15,9 +15,13 @@ constexpr int64_t kShortestDoorSys = 12;
 // A flag line counts only as exactly "Y": a lower-case y is false.
 bool Flag(const std::string& line) { return line == "Y"; }
 
+// "COM1:" to "COM4:"; also without the colon, as one Linux host writes
+// every remote call, so that its caller is never taken for the sysop at the
+// local keyboard.
 int16_t PortNumber(const std::string& line) {
   for (int16_t port = 1; port <= 4; ++port) {
-    if (line == "COM" + std::to_string(port) + ":") return port;
+    std::string name = "COM" + std::to_string(port);
+    if (line == name || line == name + ":") return port;
   }
   return 0;
 }
@@ -27,24 +31,24 @@ int16_t PortNumber(const std::string& line) {
 void ReadDoorSys() {
   CallerRecord& r = callerRecord;
   r.dropFileKind = DropFileKind::DoorSys;
-  if (FileLength(r.dropFilePath) < kShortestDoorSys) {
+  if (FileLength(DropFileOpenPath()) < kShortestDoorSys) {
     EndOnShortDropFile("Error reading " + r.dropFilePath, 3, false);
   }
   std::array<std::string, kDoorSysLines + 1> line;  // line[1] to line[52]
   {
-    TextFileReader file(r.dropFilePath);
+    TextFileReader file(DropFileOpenPath());
     for (int n = 1; n <= kDoorSysLines; ++n) line[n] = Trim(file.NextLine());
   }
 
   r.comPortText = line[1];
   r.comPort = PortNumber(line[1]);
   r.baudText = line[2];
-  // Any port line but COM1: to COM4: (COM0: is the host's own mark) is a
-  // local call, whatever the rate line says.
+  // Any other port line (COM0: and COM0 are the hosts' own mark) is a local
+  // call, whatever the rate line says.
   r.connectRate = r.comPort == 0 ? "LOCAL" : line[2];
   r.parityText = line[3];
   // Only the leading digits: "7E1" read as a number would be 7 x 10.
-  r.dataBits = TextToInt16(line[3].substr(0, line[3].find_first_not_of("0123456789")));
+  r.dataBits = CarriedInt16(3, line[3].substr(0, line[3].find_first_not_of("0123456789")));
   r.nodeNumber = TextToInt16(line[4]);
   r.lockedRate = line[5];
   r.statusLineOn = Flag(line[6]);
@@ -64,7 +68,7 @@ void ReadDoorSys() {
   r.timeLeftAtEntry = TextToInt16(line[19]);
   r.graphicsText = line[20];
   r.ansiGraphics = line[20] == "GR";
-  r.pageLength = TextToInt16(line[21]);
+  r.pageLength = CarriedInt16(21, line[21]);
   r.expertMode = line[22];
   r.conferencesRegistered = line[23];
   r.expirationDate = line[25];
@@ -73,8 +77,8 @@ void ReadDoorSys() {
   r.defaultProtocol = line[27];
   r.uploads = TextToInt16(line[28]);
   r.downloads = TextToInt16(line[29]);
-  r.downloadKToday = TextToDouble(line[30]);
-  r.downloadKDailyLimit = TextToDouble(line[31]);
+  r.downloadKToday = CarriedDouble(30, line[30]);
+  r.downloadKDailyLimit = CarriedDouble(31, line[31]);
   r.birthDate = line[32];
   r.mainDirectory = line[33];
   r.genDirectory = line[34];
@@ -84,20 +88,20 @@ void ReadDoorSys() {
   r.errorCorrecting = Flag(line[38]);
   r.doorSysLine39 = line[39];
   r.networkText = line[40];
-  r.defaultColor = TextToInt16(line[41]);
-  r.timeCreditMinutes = TextToInt16(line[42]);
+  r.defaultColor = CarriedInt16(41, line[41]);
+  r.timeCreditMinutes = CarriedInt16(42, line[42]);
   r.lastFileScanDate = line[43];
   r.logonTimeText = line[44];  // "hh:mm"
   r.logonMinute = static_cast<int16_t>(TextToInt16(Mid(line[44], 1, 2)) * 60 +
                                        TextToInt16(Right(line[44], 2)));
   r.lastCallTimeText = line[45];
-  r.dailyFileLimit = TextToInt16(line[46]);
-  r.filesDownloadedToday = TextToInt16(line[47]);
-  r.uploadKTotal = TextToDouble(line[48]);
-  r.downloadKTotal = TextToDouble(line[49]);
+  r.dailyFileLimit = CarriedInt16(46, line[46]);
+  r.filesDownloadedToday = CarriedInt16(47, line[47]);
+  r.uploadKTotal = CarriedDouble(48, line[48]);
+  r.downloadKTotal = CarriedDouble(49, line[49]);
   r.userComment = line[50];
-  r.doorsOpened = TextToInt16(line[51]);
-  r.messagesLeft = TextToInt16(line[52]);
+  r.doorsOpened = CarriedInt16(51, line[51]);
+  r.messagesLeft = CarriedInt16(52, line[52]);
 }
 
 }  // namespace lintel

@@ -22,7 +22,7 @@ int16_t NodeOfFileName(const std::string& path) {
 void ReadDorinfoDef() {
   CallerRecord& r = callerRecord;
   r.dropFileKind = DropFileKind::DorinfoDef;
-  TextFileReader file(r.dropFilePath);
+  TextFileReader file(DropFileOpenPath());
   EndIfShorterThan12Bytes(file);
 
   r.bbsName = file.NextLine();

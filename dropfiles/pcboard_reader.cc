@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "dropfiles/binary_fields.h"
 #include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
@@ -28,13 +26,6 @@ std::string TrimmedText(const std::string& record, size_t offset, size_t width) 
   return Trim(GetText(record, offset, width));
 }
 
-// USERS.SYS pads some fields with NULs; those fields read them as blanks.
-std::string NulToBlankTrimmed(const std::string& record, size_t offset, size_t width) {
-  std::string text = GetText(record, offset, width);
-  std::replace(text.begin(), text.end(), '\0', ' ');
-  return Trim(text);
-}
-
 // Record 1 of PCBOARD.SYS, or the door's end with shortMessage when the file
 // does not hold it; an empty connect rate ends the door without a word.
 void ReadPcboardSysRecord(const std::string& path, const std::string& shortMessage,
@@ -43,8 +34,8 @@ void ReadPcboardSysRecord(const std::string& path, const std::string& shortMessa
   std::string record = ReadFilePrefix(path, kPcboardSysLength);
   if (record.size() < kPcboardSysLength) EndOnShortDropFile(shortMessage, seconds, false);
   r.pcboardSysRecord = record;
-  r.connectRate = UpperCase(TrimmedText(record, 18, 5));
-  r.lockedRate = TrimmedText(record, 13, 5);
+  r.connectRate = UpperCase(NulToBlankTrimmed(record, 18, 5));
+  r.lockedRate = NulToBlankTrimmed(record, 13, 5);
   if (r.connectRate.empty()) throw ProgramEnd{0};
 }
 
@@ -55,20 +46,20 @@ void TakePcboardSysFields(Mode mode) {
   r.printerOn = Flag(record, 2);
   r.pageBellOn = Flag(record, 4);
   r.callerAlarmOn = Flag(record, 6);
-  r.sysopNextFlag = TrimmedText(record, 8, 1);
+  r.sysopNextFlag = NulToBlankTrimmed(record, 8, 1);
   r.errorCorrecting = Flag(record, 9);
-  r.ansiGraphics = GetText(record, 11, 1) == "Y";
-  r.graphicsText = r.ansiGraphics ? "Y" : "N";
+  r.graphicsText = GraphicsTextOf(record);
+  r.ansiGraphics = r.graphicsText == "Y";
   r.nodeChatStatus = GetText(record, 12, 1);
   r.userRecordNumber = GetInt16(record, 23);
   r.callerIsSysop = r.userRecordNumber == 1 ? 1 : 0;
-  if (mode == Mode::PcboardSys) r.password = TrimmedText(record, 40, 12);
+  if (mode == Mode::PcboardSys) r.password = NulToBlankTrimmed(record, 40, 12);
   r.logonMinute = GetInt16(record, 52);
   if (mode == Mode::PcboardSys) r.minutesOn = GetInt16(record, 54);
   r.logonTimeText = GetText(record, 56, 5);  // "hh:mm"
   r.dailyTimeLimit = GetInt16(record, 61);
   r.byteLimitDaily = GetInt16(record, 63) * 1024.0;  // the host counts kilobytes
-  if (mode == Mode::PcboardSys) r.userName = TrimmedText(record, 84, 25);
+  if (mode == Mode::PcboardSys) r.userName = NulToBlankTrimmed(record, 84, 25);
   r.timeLeftAtEntry = GetInt16(record, 109);
   r.nodeNumber = GetByte(record, 111);  // the byte's value, not a digit
   uint8_t port = GetByte(record, 125);
@@ -79,7 +70,7 @@ void TakePcboardSysFields(Mode mode) {
 void ReadPcboardDat(const std::string& pcboardSysPath) {
   CallerRecord& r = callerRecord;
   std::string path = Trim(pcboardSysPath);
-  r.pcboardDatPath = path.substr(0, path.size() - std::min<size_t>(3, path.size())) + "DAT";
+  r.pcboardDatPath = ReplaceNameEnd(path, 3, "DAT");
   TextFileReader dat(r.pcboardDatPath);
   for (int line = 1; line <= kPcboardDatLines; ++line) {
     std::string text = dat.NextLine();
@@ -118,7 +109,7 @@ void TakeUsersFileFields(Mode mode) {
 
 void TakeUsersSysFields() {
   CallerRecord& r = callerRecord;
-  r.usersSysRecord = ReadRecord(r.dropFilePath, kUsersSysLength, 1);
+  r.usersSysRecord = ReadRecord(DropFileOpenPath(), kUsersSysLength, 1);
   const std::string& record = r.usersSysRecord;
   r.userName = NulToBlankTrimmed(record, 40, 26);
   r.city = NulToBlankTrimmed(record, 66, 25);
@@ -149,16 +140,16 @@ void TakeUsersSysFields() {
 void ReadPcboardSys() {
   CallerRecord& r = callerRecord;
   r.dropFileKind = DropFileKind::PcboardSys;
-  ReadPcboardSysRecord(r.dropFilePath, "Error reading " + r.dropFilePath, 2);
+  ReadPcboardSysRecord(DropFileOpenPath(), "Error reading " + r.dropFilePath, 2);
   TakePcboardSysFields(Mode::PcboardSys);
-  ReadPcboardDat(r.dropFilePath);
+  ReadPcboardDat(DropFileOpenPath());
   TakeUsersFileFields(Mode::PcboardSys);
 }
 
 void ReadUsersSys() {
   CallerRecord& r = callerRecord;
   r.dropFileKind = DropFileKind::UsersSys;
-  std::string pcboardSysPath = PcboardSysBesideUsersSys(r.dropFilePath);
+  std::string pcboardSysPath = PcboardSysBesideUsersSys(DropFileOpenPath());
   ReadPcboardSysRecord(pcboardSysPath, "Error reading PCBOARD.SYS", 4);
   TakePcboardSysFields(Mode::UsersSys);
   ReadPcboardDat(pcboardSysPath);

@@ -32,7 +32,7 @@ void ReadSfdoorsDat() {
   SetLogonFromClock();
   r.timesOn = 1;
 
-  TextFileReader file(r.dropFilePath);
+  TextFileReader file(DropFileOpenPath());
   r.userRecordNumber = TextToInt16(file.NextLine());
   r.userName = Trim(file.NextLine());
   r.password = Trim(file.NextLine());
@@ -42,7 +42,7 @@ void ReadSfdoorsDat() {
   r.comPortText = file.NextLine();
   r.comPort = TextToInt16(r.comPortText);
   r.timeLeftAtEntry = TextToInt16(file.NextLine());
-  r.sfdoorsLine8 = TextToInt32(file.NextLine());
+  r.sfdoorsLine8 = CarriedInt32(8, file.NextLine());
   r.sfdoorsLine9 = file.NextLine();
   r.sfdoorsAnsiText = file.NextLine();
   if (UpperCase(Trim(r.sfdoorsAnsiText)) == "TRUE") {
@@ -52,10 +52,10 @@ void ReadSfdoorsDat() {
   r.securityLevel = TextToInt32(file.NextLine());
   r.uploads = TextToInt16(file.NextLine());
   r.downloads = TextToInt16(file.NextLine());
-  r.dailyTimeLimit = TextToInt16(file.NextLine());
-  r.logonSecond = TextToInt32(file.NextLine());
+  r.dailyTimeLimit = CarriedInt16(14, file.NextLine());
+  r.logonSecond = CarriedInt32(15, file.NextLine());
   r.logonTimeText = HoursAndMinutes(r.logonSecond);
-  r.sfdoorsLine16 = TextToInt32(file.NextLine());
+  r.sfdoorsLine16 = CarriedInt32(16, file.NextLine());
   r.sfdoorsLine17 = file.NextLine();
   r.sfdoorsLine18 = file.NextLine();
   r.sfdoorsLine19 = file.NextLine();
@@ -64,12 +64,12 @@ void ReadSfdoorsDat() {
   r.sfdoorsLine22 = file.NextLine();
   r.sfdoorsLine23 = file.NextLine();
   r.nodeNumber = TextToInt16(file.NextLine());
-  r.sfdoorsLine25 = TextToInt16(file.NextLine());
-  r.sfdoorsLine26 = TextToInt16(file.NextLine());
+  r.sfdoorsLine25 = CarriedInt16(25, file.NextLine());
+  r.sfdoorsLine26 = CarriedInt16(26, file.NextLine());
   file.NextLine();  // not used
-  r.downloadKToday = TextToDouble(file.NextLine());
-  r.uploadKTotal = TextToDouble(file.NextLine());
-  r.downloadKTotal = TextToDouble(file.NextLine());
+  r.downloadKToday = CarriedDouble(28, file.NextLine());
+  r.uploadKTotal = CarriedDouble(29, file.NextLine());
+  r.downloadKTotal = CarriedDouble(30, file.NextLine());
   r.homePhone = file.NextLine();
   r.city = file.NextLine();
   file.Close();

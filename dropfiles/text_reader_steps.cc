@@ -9,10 +9,9 @@
 namespace lintel {
 
 void EndIfShorterThan12Bytes(TextFileReader& file) {
-  const std::string& path = callerRecord.dropFilePath;
-  if (FileLength(path) >= 12) return;
+  if (FileLength(DropFileOpenPath()) >= 12) return;
   file.Close();
-  EndOnShortDropFile("Error reading " + path, 3, true);
+  EndOnShortDropFile("Error reading " + callerRecord.dropFilePath, 3, true);
 }
 
 void SetLogonFromClock() {

@@ -22,7 +22,7 @@ std::string CodeForRate(const std::string& rate) {
 void WriteCallinfoBbs() {
   const CallerRecord& r = callerRecord;
   // All 36 lines, the optional ones too, whatever the host wrote.
-  WriteDropFileLines(r.dropFilePath, {
+  WriteDropFileLines(DropFileOpenPath(), {
       r.userName,
       CodeForRate(r.connectRate),
       r.city,
@@ -35,17 +35,17 @@ void WriteCallinfoBbs() {
       r.callinfoLine10,
       r.callinfoLogonTimeText,
       r.conferencesRegistered,
-      NumberText(r.filesDownloadedToday),
-      NumberText(r.downloadKDailyLimit),
-      NumberText(r.downloadKToday),
-      NumberText(r.callinfoLine16),
+      CarriedNumberText(13, r.filesDownloadedToday),
+      CarriedNumberText(14, r.downloadKDailyLimit),
+      CarriedNumberText(15, r.downloadKToday),
+      CarriedNumberText(16, r.callinfoLine16),
       r.homePhone,
       r.callinfoLastDateText,
       r.expertMode,
       r.defaultProtocol,
       r.lastFileScanDate,
       NumberText(r.timesOn),
-      NumberText(r.pageLength),
+      CarriedNumberText(23, r.pageLength),
       r.callinfoLine24,
       NumberText(r.uploads),
       NumberText(r.downloads),

@@ -11,7 +11,7 @@ void WriteChainTxt() {
   // Seconds in 32 bits: 600 minutes are 36000 seconds, beyond 16 bits.
   int32_t secondsLeft = int32_t{r.timeLeftMinutes} * 60;
   int32_t secondsOn = int32_t{r.minutesOn} * 60;
-  WriteDropFileLines(r.dropFilePath, {
+  WriteDropFileLines(DropFileOpenPath(), {
       NumberWithBlank(r.userRecordNumber),
       r.aliasName,
       r.userName,
@@ -21,10 +21,10 @@ void WriteChainTxt() {
       r.chainGold,
       r.lastCallDate,
       r.screenColumns,
-      NumberWithBlank(r.pageLength),
+      CarriedNumberWithBlank(10, r.pageLength),
       NumberWithBlank(r.securityLevel),
       " 0",
-      NumberWithBlank(r.callerIsSysop),
+      CarriedNumberWithBlank(13, r.callerIsSysop),
       r.ansiGraphics ? "1" : "0",
       r.localMode ? "0" : "1",
       NumberWithBlank(secondsLeft),
@@ -35,11 +35,11 @@ void WriteChainTxt() {
       NumberWithBlank(r.comPort),
       r.bbsName,
       r.chainSysopText,
-      NumberWithBlank(r.logonSecond),
+      CarriedNumberWithBlank(24, r.logonSecond),
       NumberWithBlank(secondsOn),
-      NumberWithBlank(r.uploadKTotal),
+      CarriedNumberWithBlank(26, r.uploadKTotal),
       NumberWithBlank(r.uploads),
-      NumberWithBlank(r.downloadKTotal),
+      CarriedNumberWithBlank(28, r.downloadKTotal),
       NumberWithBlank(r.downloads),
       r.parityText,
   });

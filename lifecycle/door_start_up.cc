@@ -118,12 +118,14 @@ void DoorStartUp() {
   configFile.reader = std::make_unique<TextFileReader>(options.configPath);
   std::string lines[4];
   for (std::string& line : lines) line = Trim(configFile.reader->NextLine());
-  // A drop file named on the command line is the node's own path, kept as
-  // the host gave it; its name is still matched in any case.
-  callerRecord.dropFilePath = CommandDropFile().empty() ? UpperCase(lines[0]) : CommandDropFile();
+  // A drop file named on the command line is the node's own path; either
+  // spelling is opened as given first, and its upper-cased form chooses the
+  // format.
+  callerRecord.dropFileGivenPath = CommandDropFile().empty() ? lines[0] : CommandDropFile();
+  callerRecord.dropFilePath = UpperCase(callerRecord.dropFileGivenPath);
   callerRecord.bbsSoftwareName = lines[1];
 
-  DropFileReader reader = ReaderForPath(UpperCase(callerRecord.dropFilePath));
+  DropFileReader reader = ReaderForPath(callerRecord.dropFilePath);
   if (reader == nullptr) EndOnUnknownDropFile();
   RunDropFileReader(reader);
 

@@ -12,10 +12,10 @@ std::string Flag(bool on) { return on ? "Y" : "N"; }
 
 void WriteDoorSys() {
   const CallerRecord& r = callerRecord;
-  WriteDropFileLines(r.dropFilePath, {
+  WriteDropFileLines(DropFileOpenPath(), {
       r.comPortText,                        // 1
       r.baudText,
-      NumberText(r.dataBits),
+      CarriedNumberText(3, r.dataBits),
       NumberText(r.nodeNumber),
       r.lockedRate,                         // 5
       Flag(r.statusLineOn),
@@ -33,7 +33,7 @@ void WriteDoorSys() {
       r.doorSysSecondsLeftText,
       NumberText(r.timeLeftMinutes),
       r.graphicsText,                       // 20
-      NumberText(r.pageLength),
+      CarriedNumberText(21, r.pageLength),
       r.expertMode,
       r.conferencesRegistered,
       "0",
@@ -42,8 +42,8 @@ void WriteDoorSys() {
       r.defaultProtocol,
       NumberText(r.uploads),
       NumberText(r.downloads),
-      NumberText(r.downloadKToday),         // 30
-      NumberText(r.downloadKDailyLimit),
+      CarriedNumberText(30, r.downloadKToday),
+      CarriedNumberText(31, r.downloadKDailyLimit),
       r.birthDate,
       r.mainDirectory,
       r.genDirectory,
@@ -53,18 +53,18 @@ void WriteDoorSys() {
       Flag(r.errorCorrecting),
       r.doorSysLine39,
       r.networkText,                        // 40
-      NumberText(r.defaultColor),
-      NumberText(r.timeCreditMinutes),
+      CarriedNumberText(41, r.defaultColor),
+      CarriedNumberText(42, r.timeCreditMinutes),
       r.lastFileScanDate,
       r.logonTimeText,
       r.lastCallTimeText,                   // 45
-      NumberText(r.dailyFileLimit),
-      NumberText(r.filesDownloadedToday),
-      NumberText(r.uploadKTotal),
-      NumberText(r.downloadKTotal),
+      CarriedNumberText(46, r.dailyFileLimit),
+      CarriedNumberText(47, r.filesDownloadedToday),
+      CarriedNumberText(48, r.uploadKTotal),
+      CarriedNumberText(49, r.downloadKTotal),
       r.userComment,                        // 50
-      NumberText(r.doorsOpened),
-      NumberText(r.messagesLeft),
+      CarriedNumberText(51, r.doorsOpened),
+      CarriedNumberText(52, r.messagesLeft),
   });
 }
 

@@ -25,7 +25,7 @@ void WriteDorinfoDef() {
   };
   // A file read without line 13 goes back without it.
   if (!r.dorinfoLine13.empty()) lines.push_back(r.dorinfoLine13);
-  WriteDropFileLines(r.dropFilePath, lines);
+  WriteDropFileLines(DropFileOpenPath(), lines);
 }
 
 }  // namespace lintel

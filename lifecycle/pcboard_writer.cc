@@ -40,9 +40,17 @@ std::string PcboardSysRecord() {
   PutText(record, 2, FlagText(r.printerOn));
   PutText(record, 4, FlagText(r.pageBellOn));
   PutText(record, 6, FlagText(r.callerAlarmOn));
-  PutText(record, 8, FirstCharacterOrBlank(r.sysopNextFlag));
-  PutText(record, 11, FirstCharacterOrBlank(r.graphicsText));
-  PutText(record, 12, FirstCharacterOrBlank(r.nodeChatStatus));
+  // A text the call left as it was read keeps its byte: a NUL a host
+  // zero-filled the record with stays a NUL.
+  if (r.sysopNextFlag != NulToBlankTrimmed(record, 8, 1)) {
+    PutText(record, 8, FirstCharacterOrBlank(r.sysopNextFlag));
+  }
+  if (r.graphicsText != GraphicsTextOf(record)) {
+    PutText(record, 11, FirstCharacterOrBlank(r.graphicsText));
+  }
+  if (r.nodeChatStatus != GetText(record, 12, 1)) {
+    PutText(record, 12, FirstCharacterOrBlank(r.nodeChatStatus));
+  }
   PutInt16(record, 54, r.minutesOn);
   PutInt16(record, 63, Int16Of(r.byteLimitDaily / 1024));  // back to kilobytes
   PutInt16(record, 109, r.timeLeftMinutes);
@@ -74,7 +82,7 @@ std::string UsersSysRecord() {
 }  // namespace
 
 void WritePcboardSys() {
-  WriteRecord(callerRecord.dropFilePath, kPcboardSysLength, 1, PcboardSysRecord());
+  WriteRecord(DropFileOpenPath(), kPcboardSysLength, 1, PcboardSysRecord());
 }
 
 void WriteUsersSys() {
@@ -82,9 +90,8 @@ void WriteUsersSys() {
   // go back leaves both files as the host wrote them.
   std::string pcboardSys = PcboardSysRecord();
   std::string usersSys = UsersSysRecord();
-  WriteRecord(PcboardSysBesideUsersSys(callerRecord.dropFilePath), kPcboardSysLength, 1,
-              pcboardSys);
-  WriteRecord(callerRecord.dropFilePath, kUsersSysLength, 1, usersSys);
+  WriteRecord(PcboardSysBesideUsersSys(DropFileOpenPath()), kPcboardSysLength, 1, pcboardSys);
+  WriteRecord(DropFileOpenPath(), kUsersSysLength, 1, usersSys);
 }
 
 }  // namespace lintel

@@ -6,7 +6,7 @@ namespace lintel {
 
 void WriteSfdoorsDat() {
   const CallerRecord& r = callerRecord;
-  WriteDropFileLines(r.dropFilePath, {
+  WriteDropFileLines(DropFileOpenPath(), {
       NumberText(r.userRecordNumber),
       r.userName,
       r.password,
@@ -14,15 +14,15 @@ void WriteSfdoorsDat() {
       r.connectRate == "LOCAL" ? "0" : r.connectRate,  // the host's mark of a local call
       r.comPortText,
       NumberText(r.timeLeftMinutes),
-      NumberText(r.sfdoorsLine8),
+      CarriedNumberText(8, r.sfdoorsLine8),
       r.sfdoorsLine9,
       r.sfdoorsAnsiText,
       NumberText(r.securityLevel),
       NumberText(r.uploads),
       NumberText(r.downloads),
-      NumberText(r.dailyTimeLimit),
-      NumberText(r.logonSecond),
-      NumberText(r.sfdoorsLine16),
+      CarriedNumberText(14, r.dailyTimeLimit),
+      CarriedNumberText(15, r.logonSecond),
+      CarriedNumberText(16, r.sfdoorsLine16),
       r.sfdoorsLine17,
       r.sfdoorsLine18,
       r.sfdoorsLine19,
@@ -31,12 +31,12 @@ void WriteSfdoorsDat() {
       r.sfdoorsLine22,
       r.sfdoorsLine23,
       NumberText(r.nodeNumber),
-      NumberText(r.sfdoorsLine25),
-      NumberText(r.sfdoorsLine26),
+      CarriedNumberText(25, r.sfdoorsLine25),
+      CarriedNumberText(26, r.sfdoorsLine26),
       "0",
-      NumberText(r.downloadKToday),
-      NumberText(r.uploadKTotal),
-      NumberText(r.downloadKTotal),
+      CarriedNumberText(28, r.downloadKToday),
+      CarriedNumberText(29, r.uploadKTotal),
+      CarriedNumberText(30, r.downloadKTotal),
       r.homePhone,
       r.city,
   });

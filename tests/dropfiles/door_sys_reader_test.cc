@@ -105,7 +105,10 @@ TEST_F(DoorSysReaderTest, LinesAreTrimmedAndTakenAsTheHostsWrite) {
     std::string expected;
   } cases[] = {
       {1, "COM0:", Port, "0 LOCAL"},
-      {1, "COM2", Port, "0 LOCAL"},
+      {1, "COM0", Port, "0 LOCAL"},
+      // Without the colon, as a Linux host writes a remote call.
+      {1, "COM2", Port, "2 19200"},
+      {1, "COM1", Port, "1 19200"},
       {1, "com2:", Port, "0 LOCAL"},
       {1, "COM5:", Port, "0 LOCAL"},
       {1, "  COM4:  ", Port, "4 19200"},
@@ -154,6 +157,8 @@ TEST_F(DoorSysReaderTest, OtherFaultsAreRunTimeErrors) {
       {"12 bytes of 2 lines", "COM1:\r\n2400\r", 62},
       {"times on past int16", WithLine(16, "40000"), 6},
       {"node past int16", WithLine(4, "-40000"), 6},
+      {"uploads past int16", WithLine(28, "32768"), 6},
+      {"minutes left past int16", WithLine(19, "32768"), 6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);

@@ -64,6 +64,21 @@ inline RecordBuilder PcboardSysFixture() {
       .Byte(127, 0);
 }
 
+// The same node as a host that zero-fills the record writes it: its texts
+// padded with NULs, the sysop-next mark a NUL.
+inline RecordBuilder ZeroFilledPcboardSysFixture() {
+  RecordBuilder record = PcboardSysFixture();
+  struct Field {
+    size_t offset, width;
+  };
+  for (Field field : {Field{8, 1}, Field{25, 15}, Field{40, 12}, Field{84, 25}}) {
+    for (size_t i = field.offset; i < field.offset + field.width; ++i) {
+      if (record.bytes[i] == ' ') record.bytes[i] = '\0';
+    }
+  }
+  return record;
+}
+
 // Record 2 of the users file: the caller of PcboardSysFixture.
 inline RecordBuilder UsersFileFixture() {
   return RecordBuilder(400)

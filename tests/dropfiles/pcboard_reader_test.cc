@@ -109,6 +109,9 @@ TEST_F(PcboardReaderTest, SingleBytesOfPcboardSys) {
       {11, "7", Graphics, "N-"},
       {11, "y", Graphics, "N-"},
       {8, "X", [] { return callerRecord.sysopNextFlag; }, "X"},
+      {8, std::string(1, '\0'), [] { return callerRecord.sysopNextFlag; }, ""},
+      {18, std::string("2400\0", 5), [] { return callerRecord.connectRate; }, "2400"},
+      {13, std::string("\0" "9600", 5), [] { return callerRecord.lockedRate; }, "9600"},
       {125, " ", [] { return std::to_string(callerRecord.comPort); }, "0"},
       {125, "4", [] { return std::to_string(callerRecord.comPort); }, "4"},
       {0, " 0", [] { return std::to_string(callerRecord.statusLineOn); }, "0"},
@@ -124,6 +127,21 @@ TEST_F(PcboardReaderTest, SingleBytesOfPcboardSys) {
     Read(kPcboardSysMode);
     EXPECT_EQ(c.field(), c.expected);
   }
+}
+
+TEST_F(PcboardReaderTest, NulPaddedTextsOfAZeroFilledPcboardSys) {
+  WriteFile("pcb/pcboard.sys", ZeroFilledPcboardSysFixture().bytes);
+  Read(kPcboardSysMode);
+  EXPECT_EQ(callerRecord.userName, "JOHN DOE");
+  EXPECT_EQ(callerRecord.password, "SECRET");
+  EXPECT_EQ(callerRecord.sysopNextFlag, "");
+  EXPECT_EQ(callerRecord.pcboardSysRecord, ZeroFilledPcboardSysFixture().bytes);
+}
+
+TEST_F(PcboardReaderTest, AConnectRateOfOnlyNulsEndsAtOnceWithoutAWord) {
+  WriteFile("pcb/pcboard.sys", PcboardSysFixture().Text(18, std::string(5, '\0')).bytes);
+  EXPECT_THROW(Read(kPcboardSysMode), ProgramEnd);
+  EXPECT_EQ(serial.sent, "");
 }
 
 TEST_F(PcboardReaderTest, UsersSysModeTakesTheCallerFromUsersSys) {

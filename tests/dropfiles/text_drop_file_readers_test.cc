@@ -77,7 +77,10 @@ TEST_F(TextDropFileReadersTest, CallinfoRateCodesPortNamesAndLocalMark) {
       {2, "5", "LOCAL", 2},      {2, "4", "19200", 2},     {2, "0", "2400", 2},
       {2, "2400", "2400", 2},    {2, "0 ", "0 ", 2},       {28, "  local ", "LOCAL", 2},
       {29, "COM3", "9600", 3},   {29, "COM3:", "9600", 3}, {29, "COM5", "LOCAL", 0},
-      {29, "COM2 ", "LOCAL", 0},
+      {29, "COM2 ", "LOCAL", 0}, {29, "COM0", "LOCAL", 0},   {29, "0", "LOCAL", 0},
+      // The bare port number, as a Linux host writes a remote call.
+      {29, "1", "9600", 1},      {29, "4", "9600", 4},     {29, "5", "LOCAL", 0},
+      {29, "1 ", "LOCAL", 0},
   };
   for (auto c : cases) {
     SCOPED_TRACE(std::to_string(c.line) + " '" + c.text + "'");
@@ -354,6 +357,9 @@ TEST_F(TextDropFileReadersTest, TooFewLinesOrANumberThatDoesNotFitIsARunTimeErro
       {"CHAIN.TXT", ReadChainTxt, JoinLines(FirstLines(kChainTxt, 20)), kInputPastEnd},
       {"CHAIN.TXT", ReadChainTxt, JoinLines(FirstLines(kChainTxt, 25)), kInputPastEnd},
       {"CHAIN.TXT", ReadChainTxt, JoinLines(WithLine(kChainTxt, 16, "2000000")), kOverflow},
+      {"CHAIN.TXT", ReadChainTxt, JoinLines(WithLine(kChainTxt, 1, "40000")), kOverflow},
+      {"SFDOORS.DAT", ReadSfdoorsDat, JoinLines(WithLine(kSfdoorsDat, 11, "3000000000")), kOverflow},
+      {"DORINFO1.DEF", ReadDorinfoDef, JoinLines(WithLine(kDorinfoDef, 12, "32768")), kOverflow},
       {"DORINFO1.DEF", ReadDorinfoDef, JoinLines(FirstLines(kDorinfoDef, 11)), kInputPastEnd},
       {"SFDOORS.DAT", ReadSfdoorsDat, JoinLines(FirstLines(kSfdoorsDat, 31)), kInputPastEnd},
       {"SFDOORS.DAT", ReadSfdoorsDat, "", kInputPastEnd},

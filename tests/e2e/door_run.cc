@@ -36,14 +36,14 @@ void Require(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
-// The test's own environment, with the door's port 1 on the pty and no other
-// port configured.
-std::vector<std::string> DoorEnvironment(const std::string& slavePath) {
+// The test's own environment, with the door's port 1 on the caller's line
+// and no other port configured.
+std::vector<std::string> DoorEnvironment(const std::string& port1) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::string_view(*e).substr(0, 10) != "LINTEL_COM") env.emplace_back(*e);
   }
-  env.push_back("LINTEL_COM1=" + slavePath);
+  env.push_back("LINTEL_COM1=" + port1);
   return env;
 }
 
@@ -74,7 +74,7 @@ bool InPoll(const std::string& syscallFile) {
 
 }  // namespace
 
-DoorRun::DoorRun(const DoorDirectory& door, const std::vector<std::string>& args)
+DoorRun::DoorRun(const DoorDirectory& door, const std::vector<std::string>& args, CallerLine line)
     : logPath_(door.LogPath().string()) {
   char slavePath[256];
   Require(openpty(&master_, &slave_, slavePath, nullptr, nullptr) == 0, "openpty");
@@ -89,7 +89,8 @@ DoorRun::DoorRun(const DoorDirectory& door, const std::vector<std::string>& args
 
   std::vector<std::string> argv = {"reelix"};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<std::string> env = DoorEnvironment(slavePath);
+  bool onStdio = line == CallerLine::StandardStreams;
+  std::vector<std::string> env = DoorEnvironment(onStdio ? "stdio" : slavePath);
   std::vector<char*> argvPointers = Pointers(argv);
   std::vector<char*> envPointers = Pointers(env);
   std::string directory = door.path().string();
@@ -103,8 +104,8 @@ DoorRun::DoorRun(const DoorDirectory& door, const std::vector<std::string>& args
     // Only async-signal-safe calls from here on.
     setsid();
     if (chdir(directory.c_str()) != 0) _exit(126);
-    dup2(in, 0);
-    dup2(log, 1);
+    dup2(onStdio ? slave_ : in, 0);
+    dup2(onStdio ? slave_ : log, 1);
     dup2(log, 2);
     execve(REELIX_BINARY, argvPointers.data(), envPointers.data());
     _exit(127);

@@ -1,7 +1,8 @@
 // One run of the reelix binary as a BBS host starts it: in a door directory,
 // with LINTEL_COM1 naming the slave side of a pty whose master the test holds
 // as the caller's terminal, and with a headless local console (standard
-// input from /dev/null, output to the directory's log). Every wait is a
+// input from /dev/null, output to the directory's log); or with that pty as
+// its standard input and output. Every wait is a
 // poll() with a deadline; a door still running at the end is killed.
 #pragma once
 
@@ -27,9 +28,15 @@ struct CallerTerminal {
 inline constexpr CallerTerminal kCallerTerminals[] = {{"ANSI terminal", true},
                                                       {"plain terminal", false}};
 
+// Where the caller's pty reaches the door: the port LINTEL_COM1 names, or
+// the door's standard input and output (LINTEL_COM1=stdio), as Linux hosts
+// start native doors.
+enum class CallerLine { NamedPort, StandardStreams };
+
 class DoorRun {
  public:
-  DoorRun(const DoorDirectory& door, const std::vector<std::string>& args);
+  DoorRun(const DoorDirectory& door, const std::vector<std::string>& args,
+          CallerLine line = CallerLine::NamedPort);
   ~DoorRun();
   DoorRun(const DoorRun&) = delete;
   DoorRun& operator=(const DoorRun&) = delete;

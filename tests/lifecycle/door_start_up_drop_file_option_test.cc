@@ -28,7 +28,7 @@ TEST_F(DropFileOptionTest, TheNodesFileIsReadInsteadOfTheConfiguredOne) {
   // Line 1 names a file that does not exist: it must not be opened.
   WriteFile("door.cfg", "missing/DORINFO1.DEF\r\n My Host \r\nA\r\nB\r\nARG,Y\r\n");
   StartWith({"door.cfg", "/4", "--dropfile", "node2/door32.sys"});
-  EXPECT_EQ(callerRecord.dropFilePath, "node2/door32.sys") << "kept as the host gave it";
+  EXPECT_EQ(callerRecord.dropFileGivenPath, "node2/door32.sys") << "opened as the host gave it";
   EXPECT_EQ(callerRecord.dropFileKind, DropFileKind::Door32Sys);
   EXPECT_EQ(callerRecord.nodeNumber, 2);
   EXPECT_TRUE(callerRecord.localMode);

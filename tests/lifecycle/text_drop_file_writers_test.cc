@@ -3,8 +3,10 @@
 #include <functional>
 
 #include "dropfiles/caller_record.h"
+#include "dropfiles/door_sys_fixture.h"
 #include "dropfiles/drop_file_readers.h"
 #include "dropfiles/text_drop_file_fixtures.h"
+#include "lifecycle/drop_file_text.h"
 #include "lifecycle/write_back.h"
 #include "support/fake_platform.h"
 
@@ -116,6 +118,137 @@ TEST_F(TextDropFileWritersTest, SfdoorsLocalCallGoesBackAsRateZero) {
   Lines lines = WithLine(WithLine(kSfdoorsDat, 5, "0"), 7, "0");
   EXPECT_EQ(RoundTrip("SFDOORS.DAT", ReadSfdoorsDat, WriteSfdoorsDat, lines, [](CallerRecord&) {}),
             JoinLines(lines));
+}
+
+// A text format with a file that comes back byte for byte when the call
+// leaves the caller the minutes the host gave.
+struct Format {
+  const char* name;
+  DropFileReader reader;
+  void (*writer)();
+  Lines lines;
+};
+const Format kDoorSysFormat{"DOOR.SYS", ReadDoorSys, WriteDoorSys, DoorSysFixture()};
+const Format kCallinfoFormat{"CALLINFO.BBS", ReadCallinfoBbs, WriteCallinfoBbs, kCallinfoBbs};
+const Format kChainFormat{"CHAIN.TXT", ReadChainTxt, WriteChainTxt,
+                          WithLine(kChainTxt, 16, " 3540")};  // whole minutes of seconds left
+const Format kDorinfoFormat{"DORINFO1.DEF", ReadDorinfoDef, WriteDorinfoDef, kDorinfoDef};
+const Format kSfdoorsFormat{"SFDOORS.DAT", ReadSfdoorsDat, WriteSfdoorsDat, kSfdoorsDat};
+
+// A line of a format written by the host, and what goes back on it.
+struct LineBack {
+  const Format& format;
+  size_t line;
+  const char* read;
+  const char* written;
+};
+
+class LinesBackTest : public TextDropFileWritersTest {
+ protected:
+  void ExpectLinesBack(const std::vector<LineBack>& cases) {
+    for (const LineBack& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.format.name << " line " << c.line << " '" << c.read << "'");
+      Lines lines = WithLine(c.format.lines, c.line, c.read);
+      std::string text = RoundTrip(c.format.name, c.format.reader, c.format.writer, lines,
+                                   [](CallerRecord& r) { r.timeLeftMinutes = r.timeLeftAtEntry; });
+      EXPECT_EQ(text, JoinLines(WithLine(c.format.lines, c.line, c.written)));
+    }
+  }
+};
+
+TEST(NumberTextTest, PlainDecimalInItsShortestForm) {
+  struct {
+    double value;
+    const char* text;
+    const char* withBlank;
+  } cases[] = {{100000, "100000", " 100000"},  {1000000, "1000000", " 1000000"},
+               {1e20, "100000000000000000000", " 100000000000000000000"},
+               {2.5, "2.5", " 2.5"},            {5000.5, "5000.5", " 5000.5"},
+               {0.1, "0.1", " 0.1"},            {1e-7, "0.0000001", " 0.0000001"},
+               {-1, "-1", "-1"},                {-100000, "-100000", "-100000"},
+               {0, "0", " 0"},                  {-0.0, "0", " 0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(NumberText(c.value), c.text);
+    EXPECT_EQ(NumberWithBlank(c.value), c.withBlank);
+  }
+  EXPECT_EQ(NumberText(1.7976931348623157e308).size(), 309u);
+}
+
+TEST_F(LinesBackTest, WholeNumbersGoBackInPlainDecimal) {
+  ExpectLinesBack({
+      {kDoorSysFormat, 15, "1000000", "1000000"},  // security level
+      {kDoorSysFormat, 30, "100000", "100000"},
+      {kDoorSysFormat, 31, "1000000", "1000000"},
+      {kDoorSysFormat, 48, "100000", "100000"},
+      {kDoorSysFormat, 49, "1000000", "1000000"},
+      {kCallinfoFormat, 14, "1000000", "1000000"},
+      {kCallinfoFormat, 15, "100000", "100000"},
+      {kCallinfoFormat, 16, "100000", "100000"},
+      {kChainFormat, 26, " 100000", " 100000"},
+      {kChainFormat, 28, " 1000000", " 1000000"},
+      {kDorinfoFormat, 11, " 100000", " 100000"},
+      {kSfdoorsFormat, 8, "1000000", "1000000"},
+      {kSfdoorsFormat, 28, "100000", "100000"},
+      {kSfdoorsFormat, 29, "1000000", "1000000"},
+      {kSfdoorsFormat, 30, "100000", "100000"},
+  });
+}
+
+// Fields the door only carries back: a number that does not fit its field
+// is no error, and goes back as the host wrote it.
+TEST_F(LinesBackTest, CarriedNumbersThatDoNotFitGoBackAsWritten) {
+  ExpectLinesBack({
+      {kDoorSysFormat, 3, "99999", "99999"},  // data bits
+      {kDoorSysFormat, 21, "40000", "40000"},
+      {kDoorSysFormat, 30, "1e999", "1e999"},
+      {kDoorSysFormat, 31, "1e999", "1e999"},
+      {kDoorSysFormat, 41, "-32769", "-32769"},
+      {kDoorSysFormat, 42, "32768", "32768"},
+      {kDoorSysFormat, 46, "32768", "32768"},  // what two hosts write on every call
+      {kDoorSysFormat, 47, "32768", "32768"},
+      {kDoorSysFormat, 48, "1e999", "1e999"},
+      {kDoorSysFormat, 49, "1e999", "1e999"},
+      {kDoorSysFormat, 51, "32768", "32768"},
+      {kDoorSysFormat, 52, "32768", "32768"},
+      {kCallinfoFormat, 13, "32768", "32768"},
+      {kCallinfoFormat, 14, "1e999", "1e999"},
+      {kCallinfoFormat, 15, "1e999", "1e999"},
+      {kCallinfoFormat, 16, "1e999", "1e999"},
+      {kCallinfoFormat, 23, "32768", "32768"},
+      {kChainFormat, 10, " 32768", " 32768"},
+      {kChainFormat, 13, " 32768", " 32768"},
+      {kChainFormat, 24, " 3000000000", " 3000000000"},
+      {kChainFormat, 26, " 1e999", " 1e999"},
+      {kChainFormat, 28, " 1e999", " 1e999"},
+      {kSfdoorsFormat, 8, "3000000000", "3000000000"},
+      {kSfdoorsFormat, 14, "32768", "32768"},
+      {kSfdoorsFormat, 15, "3000000000", "3000000000"},
+      {kSfdoorsFormat, 16, "3000000000", "3000000000"},
+      {kSfdoorsFormat, 25, "32768", "32768"},
+      {kSfdoorsFormat, 26, "32768", "32768"},
+      {kSfdoorsFormat, 28, "1e999", "1e999"},
+      {kSfdoorsFormat, 29, "1e999", "1e999"},
+      {kSfdoorsFormat, 30, "1e999", "1e999"},
+  });
+}
+
+TEST_F(LinesBackTest, CarriedNumbersThatFitGoBackInTheWritersForm) {
+  ExpectLinesBack({
+      {kDoorSysFormat, 46, "0032", "32"},
+      {kDoorSysFormat, 46, "32767", "32767"},
+      {kCallinfoFormat, 23, "24 lines", "24"},
+      {kChainFormat, 10, "24", " 24"},
+      {kSfdoorsFormat, 25, "7.4", "7"},
+  });
+}
+
+TEST_F(TextDropFileWritersTest, ACarriedNumberThatDoesNotFitReadsAsZero) {
+  callerRecord.dropFilePath = "DOOR.SYS";
+  WriteFile("DOOR.SYS", JoinLines(WithLine(DoorSysFixture(), 46, "32768")));
+  ReadDoorSys();
+  EXPECT_EQ(callerRecord.dailyFileLimit, 0);
+  EXPECT_EQ(callerRecord.filesDownloadedToday, 2) << "the next line as the host wrote it";
 }
 
 }  // namespace

@@ -130,6 +130,23 @@ TEST_F(WriteBackTest, PcboardSysGetsWhatTheCallChanged) {
                                          kAfterRecord);
 }
 
+TEST_F(WriteBackTest, AZeroFilledPcboardSysKeepsItsNulsWhereTheCallChangedNothing) {
+  const std::string zeroFilled = ZeroFilledPcboardSysFixture().bytes;
+  for (const Format& format : {kPcboardSys, kUsersSys}) {
+    SCOPED_TRACE(format.dropFilePath);
+    WriteFile("pcb/pcboard.sys", zeroFilled + kAfterRecord);
+    ReadAtStartUp(format);
+    WriteBackDropFile();
+    EXPECT_EQ(ReadFile("pcb/pcboard.sys"), zeroFilled + kAfterRecord);
+  }
+  ReadAtStartUp(kPcboardSys);
+  callerRecord.sysopNextFlag = "N";  // Alt-N
+  WriteBackDropFile();
+  std::string expected = zeroFilled;
+  expected[8] = 'N';
+  EXPECT_EQ(ReadFile("pcb/pcboard.sys"), expected + kAfterRecord);
+}
+
 TEST_F(WriteBackTest, UsersSysGetsWhatTheCallChangedAndItsPcboardSysToo) {
   WriteFile("pcb/users.sys", UsersSysFixture().Byte(39, 0).bytes);
   ReadAtStartUp(kUsersSys);
@@ -206,6 +223,46 @@ TEST_F(WriteBackTest, DoorSysGetsWhatTheCallChanged) {
   expected[18] = "12";  // minutes left
   expected[23] = "0";   // whatever the host wrote
   EXPECT_EQ(ReadFile("door.sys"), DoorSysText(expected));
+}
+
+// The configuration's spelling is opened first; the upper-cased path only
+// chooses the format and names the file in messages.
+TEST_F(WriteBackTest, TheDropFileIsTheOneSpelledAsConfigured) {
+  std::vector<std::string> other = DoorSysFixture();
+  other[9] = "SOMEONE ELSE";
+  WriteFile("DOOR.SYS", DoorSysText(other));
+  ResetFrameworkState();
+  callerRecord.dropFilePath = "DOOR.SYS";
+  callerRecord.dropFileGivenPath = "door.sys";
+  ReadDoorSys();
+  EXPECT_EQ(callerRecord.userName, "JOHN DOE");
+  callerRecord.timeLeftMinutes = 12;
+  WriteBackDropFile();
+  std::vector<std::string> expected = DoorSysFixture();
+  expected[18] = "12";
+  EXPECT_EQ(ReadFile("door.sys"), DoorSysText(expected));
+  EXPECT_EQ(ReadFile("DOOR.SYS"), DoorSysText(other));
+
+  // A spelling that names no file is still found case-insensitively.
+  ResetFrameworkState();
+  std::filesystem::remove(directory + "/DOOR.SYS");
+  callerRecord.dropFilePath = "DOOR.SYS";
+  callerRecord.dropFileGivenPath = "Door.Sys";
+  ReadDoorSys();
+  EXPECT_EQ(callerRecord.userName, "JOHN DOE");
+}
+
+TEST_F(WriteBackTest, PcboardFilesBesideALowerCaseDropFileAreSpelledLikeIt) {
+  ResetFrameworkState();
+  callerRecord.dropFilePath = "PCB/USERS.SYS";
+  callerRecord.dropFileGivenPath = "pcb/users.sys";
+  callerRecord.doorStartMinute = static_cast<int16_t>(MinuteOfDay());
+  ReadUsersSys();
+  EXPECT_EQ(callerRecord.pcboardDatPath, "pcb/pcboard.dat");
+  UpdateTimeLeft();
+  callerRecord.timeLeftMinutes = 7;
+  WriteBackDropFile();
+  EXPECT_EQ(ReadFile("pcb/pcboard.sys"), PcboardSysFixture().Int16(109, 7).bytes + kAfterRecord);
 }
 
 TEST_F(WriteBackTest, AFailedDoorSysWriteLeavesTheHostsFileAsItWas) {

@@ -1,9 +1,12 @@
 #include "platform/command_line.h"
 
+#include "platform/state_reset.h"
+
 namespace lintel {
 
 namespace {
 std::string commandTail;
+const StateReset commandTailReset{ToDefaults(commandTail)};
 }  // namespace
 
 void SetCommandTail(int argc, char** argv) {

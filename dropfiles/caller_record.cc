@@ -7,11 +7,13 @@
 #include <optional>
 
 #include "platform/run_time_error.h"
+#include "platform/state_reset.h"
 #include "platform/time_of_day.h"
 
 namespace lintel {
 
 CallerRecord callerRecord;
+const StateReset callerRecordReset{ToDefaults(callerRecord)};
 
 bool PcboardMode() {
   return callerRecord.dropFileKind == DropFileKind::PcboardSys ||

@@ -5,6 +5,7 @@
 #include "platform/run_time_error.h"
 #include "platform/services.h"
 #include "platform/time_of_day.h"
+#include "platform/wait.h"
 
 namespace lintel {
 

@@ -1,7 +1,10 @@
 #include "lifecycle/door_settings.h"
 
+#include "platform/state_reset.h"
+
 namespace lintel {
 
 DoorSettings doorSettings;
+const StateReset doorSettingsReset{ToDefaults(doorSettings)};
 
 }  // namespace lintel

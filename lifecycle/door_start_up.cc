@@ -14,7 +14,9 @@
 #include "platform/run_time_error.h"
 #include "platform/serial_driver.h"
 #include "platform/services.h"
+#include "platform/state_reset.h"
 #include "platform/time_of_day.h"
+#include "platform/wait.h"
 #include "supervision/supervision_state.h"
 #include "supervision/sysop_keys.h"
 #include "supervision/time_watch.h"
@@ -30,6 +32,7 @@ struct ConfigFile {
 };
 
 ConfigFile configFile;
+const StateReset configFileReset{ToDefaults(configFile)};
 
 void CheckSystemVersion() {
   int16_t major = 0;

@@ -8,13 +8,16 @@
 #include "platform/run_time_error.h"
 #include "platform/serial_driver.h"
 #include "platform/services.h"
+#include "platform/state_reset.h"
 #include "platform/time_of_day.h"
+#include "platform/wait.h"
 
 namespace lintel {
 
 namespace {
 
 bool handlerArmed = false;
+const StateReset handlerArmedReset{ToDefaults(handlerArmed)};
 
 const std::map<int16_t, const char*> kMessages = {
     {1, "NEXT without FOR"},
@@ -132,7 +135,6 @@ void OnRunTimeError(int16_t code, int16_t location) {
 }
 
 void ArmRunTimeErrorHandler() { handlerArmed = true; }
-void DisarmRunTimeErrorHandler() { handlerArmed = false; }
 
 int RunProgram(const std::function<void()>& mainLine) {
   try {

@@ -24,7 +24,6 @@ std::string ErrorLogLine(int16_t code, int16_t location);
 // From here on a run-time error that no other handler takes goes to
 // OnRunTimeError.
 void ArmRunTimeErrorHandler();
-void DisarmRunTimeErrorHandler();
 
 // Runs the door's main line and turns its end into an exit status: the one
 // program end gives its status, and a run-time error goes to the framework's

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/processes.h"
 #include "platform/services.h"
+#include "platform/state_reset.h"
 
 namespace lintel {
 
@@ -53,11 +54,10 @@ namespace {
 // The console driver keeps a half-received sequence and its colour between
 // writes.
 AnsiInterpreter consoleDriver;
+const StateReset consoleDriverReset{ToDefaults(consoleDriver)};
 }  // namespace
 
 void DosWrite(const std::string& text) { consoleDriver.Write(LocalScreen(), text); }
-
-void ResetDosWrite() { consoleDriver = AnsiInterpreter{}; }
 
 int16_t ColorAttribute(int16_t foreground, int16_t background) {
   return static_cast<int16_t>(foreground + (background & 15) * 16);

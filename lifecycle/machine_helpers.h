@@ -27,8 +27,6 @@ void GetDosVersion(int16_t& major, int16_t& minor);
 // Writes text to the local screen as a console driver that takes ANSI
 // sequences would.
 void DosWrite(const std::string& text);
-// Forgets what the console driver was in the middle of.
-void ResetDosWrite();
 
 // foreground + (background AND 15) x 16.
 int16_t ColorAttribute(int16_t foreground, int16_t background);

@@ -2,11 +2,14 @@
 
 #include <getopt.h>
 
+#include "platform/state_reset.h"
+
 namespace lintel {
 
 namespace {
 
 CommandLine commandLine;
+const StateReset commandLineReset{ToDefaults(commandLine)};
 
 enum OptionCode { kArgument = 1, kDropFile = 256, kHelp, kVersion };
 

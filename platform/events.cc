@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/services.h"
+#include "platform/state_reset.h"
 
 namespace lintel {
 
@@ -40,6 +41,9 @@ EventState state;
 
 volatile sig_atomic_t hangUpFlag = 0;
 int signalPipe[2] = {-1, -1};
+
+// The signal pipe stays open: the handlers installed on it outlive a reset.
+const StateReset eventsReset{ResetEvents};
 
 void OnSignal(int) {
   hangUpFlag = 1;

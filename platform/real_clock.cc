@@ -1,11 +1,10 @@
-#include <poll.h>
 #include <time.h>
 
 #include <cerrno>
 #include <cmath>
-#include <vector>
 
 #include "platform/clock.h"
+#include "platform/wait.h"
 
 namespace lintel {
 
@@ -33,12 +32,7 @@ void RealClock::Sleep(double seconds) {
 }
 
 void RealClock::WaitForInput(std::span<const int> fds, double seconds) {
-  std::vector<pollfd> polled;
-  for (int fd : fds) {
-    if (fd >= 0) polled.push_back(pollfd{fd, POLLIN, 0});
-  }
-  int timeout = seconds <= 0 ? 0 : static_cast<int>(std::ceil(seconds * 1000));
-  poll(polled.data(), polled.size(), timeout);
+  PollForInput(fds, seconds);
 }
 
 }  // namespace lintel

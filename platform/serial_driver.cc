@@ -2,11 +2,13 @@
 
 #include "platform/events.h"
 #include "platform/services.h"
+#include "platform/state_reset.h"
 
 namespace lintel {
 
 namespace {
 bool portOpen = false;
+const StateReset portOpenReset{ResetSerialDriver};
 SerialLine& Line() { return *CurrentServices().serial; }
 }  // namespace
 

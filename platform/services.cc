@@ -1,10 +1,13 @@
 #include "platform/services.h"
 
+#include "platform/state_reset.h"
+
 namespace lintel {
 
 namespace {
 Services installed;
 ScreenModel screen;
+const StateReset screenReset{ToDefaults(screen)};
 }  // namespace
 
 Services& CurrentServices() { return installed; }

@@ -1,19 +1,13 @@
 #include "platform/time_of_day.h"
 
 #include <cstdio>
-#include <vector>
 
-#include "platform/events.h"
 #include "platform/services.h"
 
 namespace lintel {
 
 namespace {
 Clock& TheClock() { return *CurrentServices().clock; }
-
-void PresentScreen() {
-  if (LocalConsole* console = CurrentServices().console) console->Present(LocalScreen());
-}
 }  // namespace
 
 LocalTime Now() { return TheClock().Now(); }
@@ -35,29 +29,5 @@ std::string DateText() {
 double SecondsSinceMidnight() { return Now().secondsSinceMidnight; }
 
 int MinuteOfDay() { return static_cast<int>(Now().secondsSinceMidnight) / 60; }
-
-void WaitForActivity(double seconds) {
-  Services& services = CurrentServices();
-  PresentScreen();
-  if (LocalKeyWaiting() || EventPending()) return;
-  if (services.serial != nullptr && services.serial->HasInput()) return;
-  std::vector<int> fds{SignalFd()};
-  if (services.serial != nullptr) fds.push_back(services.serial->InputFd());
-  if (services.console != nullptr) fds.push_back(services.console->InputFd());
-  TheClock().WaitForInput(fds, seconds);
-}
-
-bool WaitForLocalKey(double seconds) {
-  Services& services = CurrentServices();
-  PresentScreen();
-  double deadline = TheClock().Monotonic() + seconds;
-  while (true) {
-    if (services.console != nullptr && !services.console->ReadKey().empty()) return true;
-    double left = deadline - TheClock().Monotonic();
-    if (left <= 0) return false;
-    int fds[] = {services.console != nullptr ? services.console->InputFd() : -1};
-    TheClock().WaitForInput(fds, left);
-  }
-}
 
 }  // namespace lintel

@@ -1,5 +1,5 @@
-// The clock as the door reads it: time and date texts, seconds since
-// midnight, and the waits built on them.
+// The clock as the door reads it: time and date texts and seconds since
+// midnight. The waits built on the clock are in wait.h.
 #pragma once
 
 #include <string>
@@ -16,12 +16,5 @@ std::string DateText();
 double SecondsSinceMidnight();
 // Minutes since midnight of the clock, hours x 60 + minutes.
 int MinuteOfDay();
-
-// Presents the local screen, then blocks until caller input, a local key, a
-// hang-up signal or the time is up.
-void WaitForActivity(double seconds);
-// Presents the local screen, then waits up to seconds for a local key, which
-// it takes. True when a key ended the wait.
-bool WaitForLocalKey(double seconds);
 
 }  // namespace lintel

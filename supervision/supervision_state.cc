@@ -1,7 +1,10 @@
 #include "supervision/supervision_state.h"
 
+#include "platform/state_reset.h"
+
 namespace lintel {
 
 SupervisionState supervisionState;
+const StateReset supervisionStateReset{ToDefaults(supervisionState)};
 
 }  // namespace lintel

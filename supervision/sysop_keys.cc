@@ -133,6 +133,26 @@ void OnChatKey() {
 void OnExitKey() { ToggleSysopNextFlag("X"); }
 void OnNextKey() { ToggleSysopNextFlag("N"); }
 
+bool ActOnInputSysopKey(const DosKey& key) {
+  CallerRecord& r = callerRecord;
+  if (key == kKeyUp) {
+    r.timeAdjustMinutes = static_cast<int16_t>(r.timeAdjustMinutes - 5);
+  } else if (key == kKeyDown) {
+    r.timeAdjustMinutes = static_cast<int16_t>(r.timeAdjustMinutes + 5);
+  } else if (key == kKeyLeft) {
+    --r.securityLevel;
+  } else if (key == kKeyRight) {
+    ++r.securityLevel;
+  } else if (key == kKeyHome) {
+    ToggleKeyHelp();
+    return true;
+  } else {
+    return false;
+  }
+  ShowStatusLine();
+  return true;
+}
+
 void DefineSysopKeys() {
   for (const SysopKey& sysopKey : kSysopKeys) DefineKeyTrap(sysopKey.key, sysopKey.handler);
 }

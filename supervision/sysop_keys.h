@@ -5,6 +5,8 @@
 // steps; the interrupted step goes on afterwards unless F8 ends the door.
 #pragma once
 
+#include "platform/local_console.h"
+
 namespace lintel {
 
 void OnPrinterKey();  // F3
@@ -16,6 +18,12 @@ void OnDisplayKey();  // F9
 void OnChatKey();     // F10
 void OnExitKey();     // Alt-X
 void OnNextKey();     // Alt-N
+
+// The sysop's keys that act only while an input waits, so they are no traps:
+// Up gives the caller 5 minutes more and Down takes 5 away, Right raises the
+// security level by one and Left lowers it, each shown on the status line;
+// Home shows or hides the key help. False for any other key.
+bool ActOnInputSysopKey(const DosKey& key);
 
 // Attaches every handler to its key; the traps start disabled.
 void DefineSysopKeys();

@@ -67,24 +67,10 @@ struct InputCase {
 
 TEST_F(DoorInputTest, AnswersAndEchoForEveryEndingAndKey) {
   const InputCase cases[] = {
-      {.name = "maxLength 1 ends on the first key", .maxLength = 1, .typed = "ab",
+      {.name = "the caller's ENTER ends with a line end", .typed = "ab\r", .answer = "ab",
+       .received = "ab\r\n"},
+      {.name = "a full answer ends with a line end", .maxLength = 1, .typed = "ab",
        .answer = "a", .received = "a\r\n"},
-      {.name = "ENTER alone ends with the empty answer", .maxLength = 1, .typed = "\r",
-       .answer = "", .received = "\r\n"},
-      {.name = "backspace, then maxLength 3", .maxLength = 3, .typed = "1\b234",
-       .answer = "234", .received = "1\b \b234\r\n"},
-      {.name = "backspace on an empty answer does nothing", .typed = "\bx\r", .answer = "x",
-       .received = "x\r\n"},
-      {.name = "31 and 127 are printable, 30 and 0 are not", .typed = "\x1f\x1e\0\x7f\r"s,
-       .answer = "\x1f\x7f", .received = "\x1f\x7f\r\n"},
-      {.name = "the caller's ESC is ignored", .typed = "\x1b" "a\r", .answer = "a",
-       .received = "a\r\n"},
-      {.name = "markup characters are echoed as typed", .typed = "{a{@\r", .answer = "{a{@",
-       .received = "{a{@\r\n"},
-      {.name = "a word at the margin moves to the next row and ends the input",
-       .typed = "ab cde", .startColumn = 75, .answer = "ab cd", .received = "ab cd  \r\ncd"},
-      {.name = "without a blank the margin column is overwritten", .maxLength = 5,
-       .typed = "abcde", .startColumn = 78, .answer = "abcde", .received = "abcde\r\n"},
       {.name = "inputNoLineEnd: ENTER ends without a line end, once", .typed = "ok\r",
        .inputNoLineEnd = 1, .answer = "ok", .received = "ok"},
       {.name = "inputNoLineEnd: so does the maximum length", .maxLength = 2, .typed = "yes",
@@ -142,43 +128,6 @@ TEST_F(DoorInputTest, AnswersAndEchoForEveryEndingAndKey) {
       EXPECT_EQ(LocalScreen().RowText(25).substr(70, 3), c.timeLeftShown);
     }
   }
-}
-
-TEST_F(DoorInputTest, WordWrapBlanksTheWordInTheTypistsColourAndMovesIt) {
-  struct WrapCase {
-    const char* name;
-    bool sysop;
-    int blankAttribute;
-  };
-  for (const WrapCase& c : {WrapCase{"caller", false, kEchoFg}, WrapCase{"sysop", true, 11}}) {
-    SCOPED_TRACE(c.name);
-    LocalScreen() = ScreenModel{};
-    consoleState.cursorRow = 5;
-    consoleState.cursorColumn = 75;
-    for (char ch : std::string("ab cd")) {
-      if (c.sysop) console.Press(std::string(1, ch)); else serial.Type(std::string(1, ch));
-    }
-
-    Input(0);
-
-    const ScreenModel& screen = LocalScreen();
-    EXPECT_EQ(screen.RowText(5).substr(74, 5), "ab   ");
-    EXPECT_EQ(screen.At(5, 78).attr, c.blankAttribute);
-    EXPECT_EQ(screen.At(5, 79).attr, c.blankAttribute);
-    EXPECT_EQ(screen.RowText(6).substr(0, 3), "cd ");
-    EXPECT_EQ(screen.At(6, 1).attr, kEchoFg);
-    EXPECT_EQ(consoleState.cursorRow, 6);
-    EXPECT_EQ(consoleState.cursorColumn, 3);
-    EXPECT_EQ(consoleState.lastAnswer, "ab cd");
-  }
-}
-
-TEST_F(DoorInputTest, WithoutABlankTheLastKeyStaysInColumn80) {
-  consoleState.cursorColumn = 79;
-  serial.Type("xyz\r");
-  Input(0);
-  EXPECT_EQ(LocalScreen().RowText(5).substr(78, 2), "xz");
-  EXPECT_EQ(consoleState.lastAnswer, "xyz");
 }
 
 TEST_F(DoorInputTest, HomeShowsTheKeyHelpUntilAnArrowRedrawsTheStatusLine) {

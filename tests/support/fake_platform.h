@@ -101,6 +101,10 @@ class FakeProcessRunner : public ProcessRunner {
 };
 
 class FakePlatformTest : public ::testing::Test {
+ public:
+  // The caller's bytes with ESC shown as "\e", for readable failures.
+  static std::string Visible(const std::string& bytes);
+
  protected:
   FakePlatformTest();
   ~FakePlatformTest() override;
@@ -108,8 +112,6 @@ class FakePlatformTest : public ::testing::Test {
   // Writes a file in the temporary working directory.
   void WriteFile(const std::string& name, const std::string& contents);
   std::string ReadFile(const std::string& name);
-  // The caller's bytes with ESC shown as "\e", for readable failures.
-  static std::string Visible(const std::string& bytes);
 
   FakeSerialLine serial;
   FakeConsole console;

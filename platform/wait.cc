@@ -1,0 +1,68 @@
+#include "platform/wait.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/events.h"
+#include "platform/services.h"
+
+namespace lintel {
+
+namespace {
+
+// A dropped DCD on a real serial port wakes no poll, so an idle input still
+// tests the carrier this often.
+constexpr double kLongestWait = 1.0;
+// Deadlines such as the idle limit are passed only once the clock is beyond
+// them, so a wait for one ends a moment after it.
+constexpr double kPastDeadline = 0.005;
+
+Clock& TheClock() { return *CurrentServices().clock; }
+
+void PresentScreen() {
+  if (LocalConsole* console = CurrentServices().console) console->Present(LocalScreen());
+}
+
+}  // namespace
+
+void WaitForNextStep(std::initializer_list<double> deadlines) {
+  double seconds = std::min(kLongestWait, SecondsUntilTimer());
+  for (double deadline : deadlines) seconds = std::min(seconds, deadline);
+  seconds = std::max(0.0, seconds) + kPastDeadline;
+
+  Services& services = CurrentServices();
+  PresentScreen();
+  if (LocalKeyWaiting() || EventPending()) return;
+  if (services.serial != nullptr && services.serial->HasInput()) return;
+  std::vector<int> fds{SignalFd()};
+  if (services.serial != nullptr) fds.push_back(services.serial->InputFd());
+  if (services.console != nullptr) fds.push_back(services.console->InputFd());
+  TheClock().WaitForInput(fds, seconds);
+}
+
+bool WaitForLocalKey(double seconds) {
+  Services& services = CurrentServices();
+  PresentScreen();
+  double deadline = TheClock().Monotonic() + seconds;
+  while (true) {
+    if (services.console != nullptr && !services.console->ReadKey().empty()) return true;
+    double left = deadline - TheClock().Monotonic();
+    if (left <= 0) return false;
+    int fds[] = {services.console != nullptr ? services.console->InputFd() : -1};
+    TheClock().WaitForInput(fds, left);
+  }
+}
+
+void PollForInput(std::span<const int> fds, double seconds) {
+  std::vector<pollfd> polled;
+  for (int fd : fds) {
+    if (fd >= 0) polled.push_back(pollfd{fd, POLLIN, 0});
+  }
+  int timeout = seconds <= 0 ? 0 : static_cast<int>(std::ceil(seconds * 1000));
+  poll(polled.data(), polled.size(), timeout);
+}
+
+}  // namespace lintel

@@ -1,0 +1,44 @@
+#include "lifecycle/reset_state.h"
+
+#include <gtest/gtest.h>
+
+#include "console/console_state.h"
+#include "dropfiles/caller_record.h"
+#include "platform/command_line.h"
+#include "platform/services.h"
+#include "platform/state_reset.h"
+#include "supervision/supervision_state.h"
+
+namespace lintel {
+namespace {
+
+struct Counter {
+  int value = 0;
+};
+Counter counter;
+const StateReset counterReset{ToDefaults(counter)};
+
+TEST(ResetStateTest, AStateEnrolledWhereItIsDefinedIsResetWithTheRest) {
+  counter.value = 3;
+  ResetFrameworkState();
+  EXPECT_EQ(counter.value, 0);
+}
+
+TEST(ResetStateTest, EveryFrameworkRecordGoesBackToItsDefaults) {
+  callerRecord.securityLevel = 99;
+  consoleState.cursorRow = 9;
+  supervisionState.lastKeyTime = 5;
+  SetCommandTail("/N2");
+  LocalScreen().Write("x");
+
+  ResetFrameworkState();
+
+  EXPECT_EQ(callerRecord.securityLevel, CallerRecord{}.securityLevel);
+  EXPECT_EQ(consoleState.cursorRow, 1);
+  EXPECT_EQ(supervisionState.lastKeyTime, SupervisionState{}.lastKeyTime);
+  EXPECT_EQ(CommandTail(), "");
+  EXPECT_EQ(LocalScreen().At(1, 1).ch, ' ');
+}
+
+}  // namespace
+}  // namespace lintel

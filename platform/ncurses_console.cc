@@ -1,5 +1,6 @@
 #include "platform/ncurses_console.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 // The wide-character interface (cchar_t, mvadd_wch) is needed for the glyphs.
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <term.h>
 
 namespace lintel {
 namespace {
@@ -27,8 +29,8 @@ constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLO
 // much quiet was the Esc key itself.
 constexpr int kSequenceGapMs = 30;
 
-bool InputWaiting(int timeoutMs) {
-  pollfd input{0, POLLIN, 0};
+bool InputWaiting(int fd, int timeoutMs) {
+  pollfd input{fd, POLLIN, 0};
   int ready;
   do {
     ready = poll(&input, 1, timeoutMs);
@@ -36,17 +38,40 @@ bool InputWaiting(int timeoutMs) {
   return ready > 0 && (input.revents & POLLIN);
 }
 
+// The alternate screen of xterm-like terminals is left at the end, wiping the
+// door's last frame: it is switched off at once and never used again.
+void StayOnTheTerminalsOwnScreen() {
+  if (enter_ca_mode != nullptr && exit_ca_mode != nullptr) putp(exit_ca_mode);
+  enter_ca_mode = nullptr;
+  exit_ca_mode = nullptr;
+}
+
+FILE* StreamOn(int fd, const char* mode) {
+  int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return nullptr;
+  FILE* stream = fdopen(copy, mode);
+  if (stream == nullptr) close(copy);
+  return stream;
+}
+
 }  // namespace
 
-NcursesConsole::NcursesConsole() {
+NcursesConsole::NcursesConsole(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {
   // ncursesw needs the terminal's character set only; the other categories
   // stay "C" so that number and time formatting do not change under the door.
   setlocale(LC_CTYPE, "");
-  if (newterm(nullptr, stdout, stdin) == nullptr) RaiseRunTimeError(kDeviceUnavailable);
+  input_ = StreamOn(inputFd, "r");
+  output_ = StreamOn(outputFd, "w");
+  if (input_ != nullptr && output_ != nullptr) curses_ = newterm(nullptr, output_, input_);
+  if (curses_ == nullptr) {
+    CloseStreams();
+    RaiseRunTimeError(kDeviceUnavailable);
+  }
+  StayOnTheTerminalsOwnScreen();
   raw();
   noecho();
   nonl();
-  // Keys are read by ReadKey from fd 0; curses must not cut a frame short
+  // Keys are read by ReadKey from the input descriptor; curses must not cut a frame short
   // because input is waiting.
   typeahead(-1);
   if (has_colors()) {
@@ -59,12 +84,22 @@ NcursesConsole::NcursesConsole() {
   }
 }
 
-NcursesConsole::~NcursesConsole() { endwin(); }
+NcursesConsole::~NcursesConsole() {
+  endwin();
+  delscreen(curses_);
+  CloseStreams();
+}
+
+void NcursesConsole::CloseStreams() {
+  if (input_ != nullptr) fclose(input_);
+  if (output_ != nullptr) fclose(output_);
+  input_ = output_ = nullptr;
+}
 
 void NcursesConsole::FollowTerminalSize() {
   // The resize signal is only acted on inside getch, which is not used.
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+  if (ioctl(outputFd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
   if (!is_term_resized(size.ws_row, size.ws_col)) return;
   resizeterm(size.ws_row, size.ws_col);
   clearok(curscr, TRUE);
@@ -109,10 +144,10 @@ void NcursesConsole::Draw(int row, int column, Cell cell) {
 
 void NcursesConsole::Present(ScreenModel& screen) {
   FollowTerminalSize();
-  int rows = std::min(LINES, ScreenModel::kRows);
-  int columns = std::min(COLS, ScreenModel::kColumns);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
+  int shownRows = std::min(LINES, ScreenModel::kRows);
+  int shownColumns = std::min(COLS, ScreenModel::kColumns);
+  for (int r = 0; r < shownRows; ++r) {
+    for (int c = 0; c < shownColumns; ++c) {
       Cell cell = screen.At(r + 1, c + 1);
       Cell& shown = shown_[r][c];
       if (redrawAll_ || cell.ch != shown.ch || cell.attr != shown.attr) {
@@ -123,7 +158,7 @@ void NcursesConsole::Present(ScreenModel& screen) {
   }
   redrawAll_ = false;
 
-  bool cursorInside = screen.row() <= rows && screen.column() <= columns;
+  bool cursorInside = screen.row() <= shownRows && screen.column() <= shownColumns;
   int visible = screen.cursorVisible() && cursorInside ? 1 : 0;
   if (visible != cursorShown_) {
     curs_set(visible);
@@ -138,8 +173,8 @@ void NcursesConsole::ReadInput() {
   char bytes[256];
   // Reads what has arrived; while a sequence is incomplete, waits a moment
   // for the rest of it.
-  while (!inputEnded_ && InputWaiting(decoder_.Pending() ? kSequenceGapMs : 0)) {
-    ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+  while (!inputEnded_ && InputWaiting(inputFd_, decoder_.Pending() ? kSequenceGapMs : 0)) {
+    ssize_t count = read(inputFd_, bytes, sizeof bytes);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {
       // End of input, or the terminal is gone: it stays readable forever.

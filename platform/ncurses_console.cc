@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -16,7 +20,6 @@
 // The wide-character interface (cchar_t, mvadd_wch) is needed for the glyphs.
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
-#include <term.h>
 
 namespace lintel {
 namespace {
@@ -38,12 +41,14 @@ bool InputWaiting(int fd, int timeoutMs) {
   return ready > 0 && (input.revents & POLLIN);
 }
 
-// The alternate screen of xterm-like terminals is left at the end, wiping the
-// door's last frame: it is switched off at once and never used again.
-void StayOnTheTerminalsOwnScreen() {
-  if (enter_ca_mode != nullptr && exit_ca_mode != nullptr) putp(exit_ca_mode);
-  enter_ca_mode = nullptr;
-  exit_ca_mode = nullptr;
+// A terminal capability, or nullptr when the terminal has none.
+const char* Capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
+void Append(std::string& out, const char* text) {
+  if (text != nullptr) out += text;
 }
 
 FILE* StreamOn(int fd, const char* mode) {
@@ -67,7 +72,6 @@ NcursesConsole::NcursesConsole(int inputFd, int outputFd) : inputFd_(inputFd), o
     CloseStreams();
     RaiseRunTimeError(kDeviceUnavailable);
   }
-  StayOnTheTerminalsOwnScreen();
   raw();
   noecho();
   nonl();
@@ -86,8 +90,62 @@ NcursesConsole::NcursesConsole(int inputFd, int outputFd) : inputFd_(inputFd), o
 
 NcursesConsole::~NcursesConsole() {
   endwin();
+  KeepLastFrame();
   delscreen(curses_);
   CloseStreams();
+}
+
+// Leaving curses on a terminal with an alternate screen brings back the screen
+// from before the door, wiping the door's last frame (a PC's screen simply
+// stayed). The frame is written again on the terminal's own screen, as rows
+// of text in their colours, so the sysop still sees how the door ended.
+void NcursesConsole::KeepLastFrame() {
+  if (Capability("rmcup") == nullptr || cursorShown_ < 0) return;
+  const int shownRows = std::min(LINES, ScreenModel::kRows);
+  const int shownColumns = std::min(COLS, ScreenModel::kColumns);
+  std::string out;
+  std::mbstate_t state{};
+  for (int r = 0; r < shownRows; ++r) {
+    int attr = -1;
+    for (int c = 0; c < shownColumns; ++c) {
+      const Cell cell = shown_[r][c];
+      if (cell.attr != attr) {
+        attr = cell.attr;
+        AppendAttribute(out, cell.attr);
+      }
+      char bytes[MB_LEN_MAX];
+      size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(kCp437Glyphs[cell.ch]), &state);
+      if (length == static_cast<size_t>(-1)) {
+        out += '?';  // no such glyph in the terminal's character set
+        state = {};
+      } else {
+        out.append(bytes, length);
+      }
+    }
+    Append(out, Capability("sgr0"));
+    out += "\r\n";
+  }
+  std::fputs(out.c_str(), output_);
+  std::fflush(output_);
+}
+
+// The attribute as Draw shows it, in the terminal's own sequences.
+void NcursesConsole::AppendAttribute(std::string& out, uint8_t attr) {
+  const int foreground = attr & 0x0F;
+  const int background = (attr >> 4) & 0x07;
+  const bool bright = foreground & 8;
+  Append(out, Capability("sgr0"));
+  if (attr & 0x80) Append(out, Capability("blink"));
+  if (bright && !(colour_ && sixteenColours_)) Append(out, Capability("bold"));
+  if (!colour_) {
+    if (background != 0) Append(out, Capability("rev"));
+    return;
+  }
+  int cursesForeground = kPcToCurses[foreground & 7] + (bright && sixteenColours_ ? 8 : 0);
+  if (const char* setForeground = Capability("setaf")) Append(out, tiparm(setForeground, cursesForeground));
+  if (const char* setBackground = Capability("setab")) {
+    Append(out, tiparm(setBackground, kPcToCurses[background]));
+  }
 }
 
 void NcursesConsole::CloseStreams() {

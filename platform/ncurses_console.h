@@ -1,13 +1,14 @@
 // The local console on a terminal of the sysop's, drawn with ncursesw: the
 // screen model in 16 colours with blink and code page 437 glyphs, and keys
 // read raw from the terminal and delivered as the PC keyboard gave them.
-// Only Present writes to the terminal, and only the cells that changed. The
-// terminal's own screen is drawn on (no alternate screen), so the last frame
-// stays visible after the door has ended, as on the PC.
+// Only Present writes to the terminal, and only the cells that changed; the
+// last frame stays visible after the door has ended, as on the PC.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <deque>
 
 #include "platform/keys.h"
@@ -43,6 +44,8 @@ class NcursesConsole : public LocalConsole {
   short PairFor(short foreground, short background);
   void ReadInput();
   void CloseStreams();
+  void KeepLastFrame();
+  void AppendAttribute(std::string& out, uint8_t attr);
 
   int inputFd_;
   int outputFd_;

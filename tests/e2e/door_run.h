@@ -1,8 +1,11 @@
 // One run of the reelix binary as a BBS host starts it: in a door directory,
 // with LINTEL_COM1 naming the slave side of a pty whose master the test holds
 // as the caller's terminal, and with a headless local console (standard
-// input from /dev/null, output to the directory's log). Every wait is a
-// poll() with a deadline; a door still running at the end is killed.
+// input from /dev/null, output to the directory's log). Or, as Linux hosts
+// start native doors, with that pty as the door's standard streams and
+// controlling terminal and no LINTEL_* setting but the test's own. Every
+// wait is a poll() with a deadline; a door still running at the end is
+// killed.
 #pragma once
 
 #include <sys/types.h>
@@ -27,9 +30,15 @@ struct CallerTerminal {
 inline constexpr CallerTerminal kCallerTerminals[] = {{"ANSI terminal", true},
                                                       {"plain terminal", false}};
 
+struct DoorRunOptions {
+  bool callerOnStdio = false;
+  std::vector<std::string> environment;  // "NAME=value", added last
+};
+
 class DoorRun {
  public:
-  DoorRun(const DoorDirectory& door, const std::vector<std::string>& args);
+  DoorRun(const DoorDirectory& door, const std::vector<std::string>& args,
+          const DoorRunOptions& options = {});
   ~DoorRun();
   DoorRun(const DoorRun&) = delete;
   DoorRun& operator=(const DoorRun&) = delete;

@@ -10,6 +10,7 @@
 #include "platform/events.h"
 #include "platform/run_time_error.h"
 #include "platform/serial_driver.h"
+#include "platform/services.h"
 
 namespace lintel {
 
@@ -44,6 +45,9 @@ void ExitDoor(const std::string& code) {
   if (UpperCase(code) == "Y") SayGoodbye();
   WriteBackDropFile();
   SerialClose();
+  // The sysop sees the last screen (the goodbye, "Carrier lost ...", a write
+  // error) before the program ends.
+  if (LocalConsole* console = CurrentServices().console) console->Present(LocalScreen());
   throw ProgramEnd{0};
 }
 

@@ -57,7 +57,7 @@ void CheckSystemVersion() {
   screen.Locate(20, 20);
   screen.Write("No Configuration file has been specified!");
   WaitForLocalKey(5);
-  throw ProgramEnd{0};
+  throw ProgramEnd{1};
 }
 
 [[noreturn]] void EndOnUnknownDropFile() {
@@ -71,7 +71,17 @@ void CheckSystemVersion() {
     screen.NewLine();
   }
   WaitSeconds(2);
-  throw ProgramEnd{0};
+  throw ProgramEnd{1};
+}
+
+// A reader ends the program only when it cannot take the drop file (too
+// short, no connect rate): the door has not run, and the host is told so.
+void ReadDropFile(DropFileReader reader) {
+  try {
+    RunDropFileReader(reader);
+  } catch (const ProgramEnd&) {
+    throw ProgramEnd{1};
+  }
 }
 
 bool IsOptionWord(const std::string& tail, size_t slash) {
@@ -130,7 +140,7 @@ void DoorStartUp() {
 
   DropFileReader reader = ReaderForPath(callerRecord.dropFilePath);
   if (reader == nullptr) EndOnUnknownDropFile();
-  RunDropFileReader(reader);
+  ReadDropFile(reader);
 
   callerRecord.localMode = callerRecord.connectRate == "LOCAL";
   EnableSysopKeys();
@@ -141,6 +151,7 @@ void DoorStartUp() {
     SetCarrierHandler(OnCarrierEvent);
     EnableCarrierEvent(true);
   }
+  PlaceSysopConsole(callerRecord.localMode);
   ClearScreen();
   // The time fields hold from here on, whether or not the status line is
   // drawn: a call that ends before the first timer check writes them back.

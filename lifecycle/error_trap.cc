@@ -1,6 +1,5 @@
 #include "lifecycle/error_trap.h"
 
-#include <cstdio>
 #include <map>
 
 #include "lifecycle/machine_helpers.h"
@@ -77,13 +76,6 @@ const std::map<int16_t, const char*> kMessages = {
     {76, "Path not found"},
 };
 
-// For the errors the trap cannot report itself: the local screen is left
-// first, so that the message stays on the sysop's terminal.
-void ReportOnStandardError(const std::string& message) {
-  if (LocalConsole* console = CurrentServices().console) console->Suspend();
-  std::fputs(message.c_str(), stderr);
-}
-
 // A number as the log writes it: its sign or a blank, the digits, a blank.
 std::string NumberField(int16_t n) {
   return (n < 0 ? "" : " ") + std::to_string(n) + " ";
@@ -113,17 +105,18 @@ void ErrorTrap(const int16_t& code, const int16_t& location) {
   WaitForLocalKey(2);
   screen.Write("\a");
   std::string line = ErrorLogLine(code, location);
+  std::string logFailure;
   try {
     AppendToFile("LINTEL.ERR", line);
   } catch (const RunTimeError& logError) {
-    ReportOnStandardError("Lintel: cannot write LINTEL.ERR (error " +
-                          std::to_string(logError.code) + "): " + line);
-    throw ProgramEnd{1};
+    logFailure = "Lintel: cannot write LINTEL.ERR (error " + std::to_string(logError.code) +
+                 "): " + line;
   }
   // The host gets its line back with the settings it had.
   SerialClose();
   if (LocalConsole* console = CurrentServices().console) console->Present(screen);
-  throw ProgramEnd{0};
+  if (!logFailure.empty()) TellSysop(logFailure);
+  throw ProgramEnd{1};
 }
 
 void OnRunTimeError(int16_t code, int16_t location) {
@@ -142,7 +135,7 @@ int RunProgram(const std::function<void()>& mainLine) {
       mainLine();
     } catch (const RunTimeError& error) {
       if (!handlerArmed) {
-        ReportOnStandardError("Lintel: run-time error " + std::to_string(error.code) + ": " +
+        TellSysop("Lintel: run-time error " + std::to_string(error.code) + ": " +
                               ErrorMessageText(error.code) + "\n");
         return 1;
       }

@@ -1,12 +1,17 @@
 #include "platform/ncurses_console.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -27,8 +32,8 @@ constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLO
 // much quiet was the Esc key itself.
 constexpr int kSequenceGapMs = 30;
 
-bool InputWaiting(int timeoutMs) {
-  pollfd input{0, POLLIN, 0};
+bool InputWaiting(int fd, int timeoutMs) {
+  pollfd input{fd, POLLIN, 0};
   int ready;
   do {
     ready = poll(&input, 1, timeoutMs);
@@ -36,17 +41,41 @@ bool InputWaiting(int timeoutMs) {
   return ready > 0 && (input.revents & POLLIN);
 }
 
+// A terminal capability, or nullptr when the terminal has none.
+const char* Capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
+void Append(std::string& out, const char* text) {
+  if (text != nullptr) out += text;
+}
+
+FILE* StreamOn(int fd, const char* mode) {
+  int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return nullptr;
+  FILE* stream = fdopen(copy, mode);
+  if (stream == nullptr) close(copy);
+  return stream;
+}
+
 }  // namespace
 
-NcursesConsole::NcursesConsole() {
+NcursesConsole::NcursesConsole(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {
   // ncursesw needs the terminal's character set only; the other categories
   // stay "C" so that number and time formatting do not change under the door.
   setlocale(LC_CTYPE, "");
-  if (newterm(nullptr, stdout, stdin) == nullptr) RaiseRunTimeError(kDeviceUnavailable);
+  input_ = StreamOn(inputFd, "r");
+  output_ = StreamOn(outputFd, "w");
+  if (input_ != nullptr && output_ != nullptr) curses_ = newterm(nullptr, output_, input_);
+  if (curses_ == nullptr) {
+    CloseStreams();
+    RaiseRunTimeError(kDeviceUnavailable);
+  }
   raw();
   noecho();
   nonl();
-  // Keys are read by ReadKey from fd 0; curses must not cut a frame short
+  // Keys are read by ReadKey from the input descriptor; curses must not cut a frame short
   // because input is waiting.
   typeahead(-1);
   if (has_colors()) {
@@ -59,12 +88,76 @@ NcursesConsole::NcursesConsole() {
   }
 }
 
-NcursesConsole::~NcursesConsole() { endwin(); }
+NcursesConsole::~NcursesConsole() {
+  endwin();
+  KeepLastFrame();
+  delscreen(curses_);
+  CloseStreams();
+}
+
+// Leaving curses on a terminal with an alternate screen brings back the screen
+// from before the door, wiping the door's last frame (a PC's screen simply
+// stayed). The frame is written again on the terminal's own screen, as rows
+// of text in their colours, so the sysop still sees how the door ended.
+void NcursesConsole::KeepLastFrame() {
+  if (Capability("rmcup") == nullptr || cursorShown_ < 0) return;
+  const int shownRows = std::min(LINES, ScreenModel::kRows);
+  const int shownColumns = std::min(COLS, ScreenModel::kColumns);
+  std::string out;
+  std::mbstate_t state{};
+  for (int r = 0; r < shownRows; ++r) {
+    int attr = -1;
+    for (int c = 0; c < shownColumns; ++c) {
+      const Cell cell = shown_[r][c];
+      if (cell.attr != attr) {
+        attr = cell.attr;
+        AppendAttribute(out, cell.attr);
+      }
+      char bytes[MB_LEN_MAX];
+      size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(kCp437Glyphs[cell.ch]), &state);
+      if (length == static_cast<size_t>(-1)) {
+        out += '?';  // no such glyph in the terminal's character set
+        state = {};
+      } else {
+        out.append(bytes, length);
+      }
+    }
+    Append(out, Capability("sgr0"));
+    out += "\r\n";
+  }
+  std::fputs(out.c_str(), output_);
+  std::fflush(output_);
+}
+
+// The attribute as Draw shows it, in the terminal's own sequences.
+void NcursesConsole::AppendAttribute(std::string& out, uint8_t attr) {
+  const int foreground = attr & 0x0F;
+  const int background = (attr >> 4) & 0x07;
+  const bool bright = foreground & 8;
+  Append(out, Capability("sgr0"));
+  if (attr & 0x80) Append(out, Capability("blink"));
+  if (bright && !(colour_ && sixteenColours_)) Append(out, Capability("bold"));
+  if (!colour_) {
+    if (background != 0) Append(out, Capability("rev"));
+    return;
+  }
+  int cursesForeground = kPcToCurses[foreground & 7] + (bright && sixteenColours_ ? 8 : 0);
+  if (const char* setForeground = Capability("setaf")) Append(out, tiparm(setForeground, cursesForeground));
+  if (const char* setBackground = Capability("setab")) {
+    Append(out, tiparm(setBackground, kPcToCurses[background]));
+  }
+}
+
+void NcursesConsole::CloseStreams() {
+  if (input_ != nullptr) fclose(input_);
+  if (output_ != nullptr) fclose(output_);
+  input_ = output_ = nullptr;
+}
 
 void NcursesConsole::FollowTerminalSize() {
   // The resize signal is only acted on inside getch, which is not used.
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+  if (ioctl(outputFd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
   if (!is_term_resized(size.ws_row, size.ws_col)) return;
   resizeterm(size.ws_row, size.ws_col);
   clearok(curscr, TRUE);
@@ -109,10 +202,10 @@ void NcursesConsole::Draw(int row, int column, Cell cell) {
 
 void NcursesConsole::Present(ScreenModel& screen) {
   FollowTerminalSize();
-  int rows = std::min(LINES, ScreenModel::kRows);
-  int columns = std::min(COLS, ScreenModel::kColumns);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
+  int shownRows = std::min(LINES, ScreenModel::kRows);
+  int shownColumns = std::min(COLS, ScreenModel::kColumns);
+  for (int r = 0; r < shownRows; ++r) {
+    for (int c = 0; c < shownColumns; ++c) {
       Cell cell = screen.At(r + 1, c + 1);
       Cell& shown = shown_[r][c];
       if (redrawAll_ || cell.ch != shown.ch || cell.attr != shown.attr) {
@@ -123,7 +216,7 @@ void NcursesConsole::Present(ScreenModel& screen) {
   }
   redrawAll_ = false;
 
-  bool cursorInside = screen.row() <= rows && screen.column() <= columns;
+  bool cursorInside = screen.row() <= shownRows && screen.column() <= shownColumns;
   int visible = screen.cursorVisible() && cursorInside ? 1 : 0;
   if (visible != cursorShown_) {
     curs_set(visible);
@@ -138,8 +231,8 @@ void NcursesConsole::ReadInput() {
   char bytes[256];
   // Reads what has arrived; while a sequence is incomplete, waits a moment
   // for the rest of it.
-  while (!inputEnded_ && InputWaiting(decoder_.Pending() ? kSequenceGapMs : 0)) {
-    ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+  while (!inputEnded_ && InputWaiting(inputFd_, decoder_.Pending() ? kSequenceGapMs : 0)) {
+    ssize_t count = read(inputFd_, bytes, sizeof bytes);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {
       // End of input, or the terminal is gone: it stays readable forever.

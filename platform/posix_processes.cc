@@ -178,6 +178,33 @@ int PosixProcessRunner::RunBatch(const std::string& program,
   return WaitFor(pid);
 }
 
+namespace {
+
+// On the door's own terminal the shell inherits the standard streams. On
+// another terminal it gets that one, in a session of its own whose
+// controlling terminal it becomes (opening it there without O_NOCTTY), so
+// that job control and Ctrl-C work at the sysop's terminal.
+int SpawnShell(const std::vector<std::string>& argv, int terminal, pid_t& pid) {
+  FileActions files;
+  SpawnAttributes attributes;
+  if (terminal >= 0) {
+    std::string path = "/proc/self/fd/" + std::to_string(terminal);
+    posix_spawn_file_actions_addopen(&files.actions, STDIN_FILENO, path.c_str(), O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&files.actions, STDIN_FILENO, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&files.actions, STDIN_FILENO, STDERR_FILENO);
+    posix_spawnattr_setflags(&attributes.attributes,
+                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
+  }
+  posix_spawn_file_actions_addclosefrom_np(&files.actions, STDERR_FILENO + 1);
+  std::vector<char*> pointers;
+  for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
+  pointers.push_back(nullptr);
+  return posix_spawn(&pid, argv[0].c_str(), &files.actions, &attributes.attributes,
+                     pointers.data(), environ);
+}
+
+}  // namespace
+
 void PosixProcessRunner::RunShell() {
   const char* shell = std::getenv("SHELL");
   std::vector<std::string> argv{shell != nullptr && *shell != '\0' ? shell : "/bin/sh"};
@@ -190,10 +217,8 @@ void PosixProcessRunner::RunShell() {
   sigaction(SIGINT, &ignore, &oldInterrupt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
 
-  FileActions files;
-  posix_spawn_file_actions_addclosefrom_np(&files.actions, STDERR_FILENO + 1);
   pid_t pid;
-  if (Spawn(argv[0], argv, &files.actions, pid) == 0) WaitFor(pid);
+  if (SpawnShell(argv, shellTerminal_, pid) == 0) WaitFor(pid);
 
   sigaction(SIGINT, &oldInterrupt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -77,6 +78,27 @@ WantedSettings CheckSettings(int16_t dataBits, int16_t parity, int32_t rate, int
   return {rate, SpeedFor(rate), CharacterSize(dataBits) | ParityFlags(parity), flowControl == 2};
 }
 
+// Opens a named line, which must be a terminal: a regular file or a
+// directory would be read as keys and written over. -1 with errno set (ENOTTY
+// for what is no terminal) when it cannot be used.
+int OpenTerminal(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return -1;
+  // Only character devices are opened at all: opening a FIFO or some special
+  // files already has effects.
+  if (!S_ISCHR(st.st_mode)) {
+    errno = ENOTTY;
+    return -1;
+  }
+  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0 && !isatty(fd)) {
+    close(fd);
+    errno = ENOTTY;
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 struct PosixSerialLine::State {
@@ -139,7 +161,7 @@ void PosixSerialLine::State::Pull() {
 
 std::string SerialDevicePath(int port) {
   const char* configured = std::getenv(("LINTEL_COM" + std::to_string(port)).c_str());
-  return configured != nullptr ? configured : "/dev/ttyS" + std::to_string(port - 1);
+  return configured != nullptr ? configured : "stdio";
 }
 
 PosixSerialLine::PosixSerialLine() = default;
@@ -160,11 +182,11 @@ void PosixSerialLine::Open(int16_t port, int16_t, int16_t dataBits, int16_t pari
     state_->outFd = 1;
     state_->ownsFd = false;
   } else {
-    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int fd = OpenTerminal(path);
     if (fd < 0) {
       int error = errno;
       Close();
-      RaiseRunTimeError(ErrorCodeForErrno(error));
+      RaiseRunTimeError(error == ENOTTY ? int16_t{kDeviceIoError} : ErrorCodeForErrno(error));
     }
     state_->inFd = state_->outFd = fd;
   }

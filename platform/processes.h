@@ -29,6 +29,12 @@ class PosixProcessRunner : public ProcessRunner {
   int RunBatch(const std::string& program, const std::vector<std::string>& arguments,
                const std::function<void(std::string_view)>& output) override;
   void RunShell() override;
+  // The sysop's terminal when it is not the door's standard streams (-1):
+  // the shell gets it as its standard streams, in a session of its own.
+  void SetShellTerminal(int fd) { shellTerminal_ = fd; }
+
+ private:
+  int shellTerminal_ = -1;
 };
 
 // The operating system's version numbers (from uname's release).

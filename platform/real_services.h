@@ -1,7 +1,6 @@
 // The real machine services for the door program: the serial line, the
-// clock, child processes, and the local console drawn with ncurses when the
-// program has a terminal of its own (headless otherwise, and when the caller
-// is on standard input and output).
+// clock, child processes, and the local console, which stays headless until
+// the start-up places it where the call leaves room for it.
 #pragma once
 
 #include <memory>

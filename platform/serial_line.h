@@ -12,7 +12,9 @@ namespace lintel {
 class SerialLine {
  public:
   virtual ~SerialLine() = default;
-  // port 1-4 selects LINTEL_COM<n> (default /dev/ttyS<n-1>); 0 opens nothing.
+  // port 1-4 selects LINTEL_COM<n>: a terminal device, or standard input and
+  // output ("stdio", also when unset); 0 opens nothing. A named path that is
+  // not a terminal is refused (device I/O error) before a byte reaches it.
   // rate 0 keeps the line's speed; flowControl 2 is hardware handshake.
   virtual void Open(int16_t port, int16_t irq, int16_t dataBits, int16_t parity, int32_t rate,
                     int16_t flowControl) = 0;
@@ -49,7 +51,9 @@ class PosixSerialLine : public SerialLine {
   std::unique_ptr<State> state_;
 };
 
-// The device path for port n: LINTEL_COM<n> when set, else /dev/ttyS<n-1>.
+// The device path for port n: LINTEL_COM<n> when set, else "stdio". A serial
+// device is used only when it is named: the caller of a Linux host is on
+// standard input and output.
 std::string SerialDevicePath(int port);
 
 }  // namespace lintel

@@ -2,11 +2,14 @@
 // fakes. Everything else reaches the machine only through these.
 #pragma once
 
+#include <string>
+
 #include "platform/clock.h"
 #include "platform/local_console.h"
 #include "platform/processes.h"
 #include "platform/screen_model.h"
 #include "platform/serial_line.h"
+#include "platform/sysop_terminal.h"
 
 namespace lintel {
 
@@ -15,10 +18,18 @@ struct Services {
   LocalConsole* console = nullptr;
   Clock* clock = nullptr;
   ProcessRunner* processes = nullptr;
+  SysopTerminal* sysop = nullptr;  // none in tests: nothing to place, reports on standard error
 };
 
 Services& CurrentServices();
 void InstallServices(const Services& services);
+
+// Puts the sysop's console where it belongs now that the call is known: after
+// the caller's line has been opened, before anything is drawn for the call.
+void PlaceSysopConsole(bool localCall);
+// A message for the sysop outside the screen (standard error), dropped when
+// standard error is the caller's line.
+void TellSysop(const std::string& message);
 
 // The one local screen model.
 ScreenModel& LocalScreen();

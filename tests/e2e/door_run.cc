@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -36,14 +37,18 @@ void Require(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
-// The test's own environment, with the door's port 1 on the caller's line
-// and no other port configured.
-std::vector<std::string> DoorEnvironment(const std::string& port1) {
+// The test's own environment, with the door's port 1 on the pty and no other
+// port configured; with the caller on standard input and output, no LINTEL_*
+// setting at all. The options' settings come last.
+std::vector<std::string> DoorEnvironment(const std::string& slavePath,
+                                         const DoorRunOptions& options) {
+  const std::string_view dropped = options.callerOnStdio ? "LINTEL_" : "LINTEL_COM";
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::string_view(*e).substr(0, 10) != "LINTEL_COM") env.emplace_back(*e);
+    if (std::string_view(*e).substr(0, dropped.size()) != dropped) env.emplace_back(*e);
   }
-  env.push_back("LINTEL_COM1=" + port1);
+  if (!options.callerOnStdio) env.push_back("LINTEL_COM1=" + slavePath);
+  env.insert(env.end(), options.environment.begin(), options.environment.end());
   return env;
 }
 
@@ -74,7 +79,8 @@ bool InPoll(const std::string& syscallFile) {
 
 }  // namespace
 
-DoorRun::DoorRun(const DoorDirectory& door, const std::vector<std::string>& args, CallerLine line)
+DoorRun::DoorRun(const DoorDirectory& door, const std::vector<std::string>& args,
+                 const DoorRunOptions& options)
     : logPath_(door.LogPath().string()) {
   char slavePath[256];
   Require(openpty(&master_, &slave_, slavePath, nullptr, nullptr) == 0, "openpty");
@@ -89,8 +95,7 @@ DoorRun::DoorRun(const DoorDirectory& door, const std::vector<std::string>& args
 
   std::vector<std::string> argv = {"reelix"};
   argv.insert(argv.end(), args.begin(), args.end());
-  bool onStdio = line == CallerLine::StandardStreams;
-  std::vector<std::string> env = DoorEnvironment(onStdio ? "stdio" : slavePath);
+  std::vector<std::string> env = DoorEnvironment(slavePath, options);
   std::vector<char*> argvPointers = Pointers(argv);
   std::vector<char*> envPointers = Pointers(env);
   std::string directory = door.path().string();
@@ -104,9 +109,15 @@ DoorRun::DoorRun(const DoorDirectory& door, const std::vector<std::string>& args
     // Only async-signal-safe calls from here on.
     setsid();
     if (chdir(directory.c_str()) != 0) _exit(126);
-    dup2(onStdio ? slave_ : in, 0);
-    dup2(onStdio ? slave_ : log, 1);
-    dup2(log, 2);
+    if (options.callerOnStdio) {
+      // The caller's pty is everything the door was given, as under a host.
+      ioctl(slave_, TIOCSCTTY, 0);
+      for (int stream : {0, 1, 2}) dup2(slave_, stream);
+    } else {
+      dup2(in, 0);
+      dup2(log, 1);
+      dup2(log, 2);
+    }
     execve(REELIX_BINARY, argvPointers.data(), envPointers.data());
     _exit(127);
   }

@@ -1,9 +1,11 @@
 // One run of the reelix binary as a BBS host starts it: in a door directory,
 // with LINTEL_COM1 naming the slave side of a pty whose master the test holds
 // as the caller's terminal, and with a headless local console (standard
-// input from /dev/null, output to the directory's log); or with that pty as
-// its standard input and output. Every wait is a
-// poll() with a deadline; a door still running at the end is killed.
+// input from /dev/null, output to the directory's log). Or, as Linux hosts
+// start native doors, with that pty as the door's standard streams and
+// controlling terminal and no LINTEL_* setting but the test's own. Every
+// wait is a poll() with a deadline; a door still running at the end is
+// killed.
 #pragma once
 
 #include <sys/types.h>
@@ -28,15 +30,15 @@ struct CallerTerminal {
 inline constexpr CallerTerminal kCallerTerminals[] = {{"ANSI terminal", true},
                                                       {"plain terminal", false}};
 
-// Where the caller's pty reaches the door: the port LINTEL_COM1 names, or
-// the door's standard input and output (LINTEL_COM1=stdio), as Linux hosts
-// start native doors.
-enum class CallerLine { NamedPort, StandardStreams };
+struct DoorRunOptions {
+  bool callerOnStdio = false;
+  std::vector<std::string> environment;  // "NAME=value", added last
+};
 
 class DoorRun {
  public:
   DoorRun(const DoorDirectory& door, const std::vector<std::string>& args,
-          CallerLine line = CallerLine::NamedPort);
+          const DoorRunOptions& options = {});
   ~DoorRun();
   DoorRun(const DoorRun&) = delete;
   DoorRun& operator=(const DoorRun&) = delete;

@@ -1,5 +1,6 @@
-// Start-ups that cannot go on: the door ends with status 0, the caller gets
-// nothing, and nothing is written but the error log's one line.
+// Start-ups that cannot go on: the door ends with status 1 (the host logs a
+// failed door), the caller gets nothing, and nothing is written but the
+// error log's one line.
 #include <regex>
 #include <set>
 #include <string>
@@ -20,12 +21,14 @@ TEST(StartUpFailureE2e, EndsQuietlyWritingOnlyTheErrorLog) {
     std::vector<std::string> args;
     const char* dropFilePath;  // configuration line 1, when rewritten
     std::set<std::string> written;
+    const char* doorSys = nullptr;  // DOOR.SYS, when rewritten
   };
   const Case kCases[] = {
       {"missing configuration file", {"missing.cfg"}, nullptr, {"LINTEL.ERR"}},
       {"no configuration path", {}, nullptr, {}},
       // The reader is for USERS.SYS; USER.SYS names no known format.
       {"unknown drop-file name", {"reelix.cfg"}, "USER.SYS", {}},
+      {"drop file too short", {"reelix.cfg"}, nullptr, {}, "COM1:\r\n2400"},
   };
   // Error 53, a missing file, at no particular location.
   const std::regex kFileNotFoundLine(
@@ -35,10 +38,11 @@ TEST(StartUpFailureE2e, EndsQuietlyWritingOnlyTheErrorLog) {
     DoorDirectory door;
     MakeRemoteCall(door);
     if (c.dropFilePath != nullptr) door.SetLine("reelix.cfg", 1, c.dropFilePath);
+    if (c.doorSys != nullptr) door.Write("DOOR.SYS", c.doorSys);
     const Snapshot before = door.Files();
     DoorRun run(door, c.args);
     // The error screens pause for up to 7 seconds before the end.
-    ASSERT_TRUE(run.ExitsWith(0, 15000));
+    ASSERT_TRUE(run.ExitsWith(1, 15000));
     EXPECT_EQ(run.received(), "") << Printable(run.received());
     EXPECT_EQ(ChangedFiles(before, door.Files()), c.written);
     if (c.written.contains("LINTEL.ERR")) {

@@ -25,7 +25,7 @@ TEST(StdioCallerE2e, DoorSysPortWithoutTheColonIsARemoteCall) {
   // spelled as configured is the one read, so this one is never touched.
   const std::string upperCase = door.Read("DOOR.SYS");
 
-  DoorRun run(door, {"reelix.cfg"}, CallerLine::StandardStreams);
+  DoorRun run(door, {"reelix.cfg"}, {.callerOnStdio = true, .environment = {}});
   ASSERT_TRUE(run.MeetProbe(true)) << "only a remote caller is probed for ANSI";
   ASSERT_TRUE(run.Await("Enter The Number Of Your Choice? "));
   run.Type("4");

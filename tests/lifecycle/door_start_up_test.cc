@@ -5,6 +5,8 @@
 #include "dropfiles/caller_record.h"
 #include "dropfiles/door_sys_fixture.h"
 #include "dropfiles/drop_file_readers.h"
+#include "lifecycle/error_trap.h"
+#include "lifecycle/reset_state.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
@@ -89,6 +91,73 @@ TEST_F(DoorStartUpTest, MissingConfigurationFileIsARunTimeError) {
     ADD_FAILURE() << "no error";
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.code, kFileNotFound);
+  }
+}
+
+// The host logs a door that could not run as failed.
+TEST_F(DoorStartUpTest, EveryStartUpFailureEndsWithStatusOne) {
+  struct Case {
+    const char* name;
+    const char* tail;
+    const char* configuration;  // door.cfg, when written
+    const char* doorSys;        // door.sys, when written
+  };
+  const Case cases[] = {
+      {"no configuration path", "/4", nullptr, nullptr},
+      {"missing configuration file", "missing.cfg", nullptr, nullptr},
+      {"unknown drop-file name", "door.cfg", "C:\\BBS\\USER.SYS\r\nHost\r\nA\r\nB\r\n", nullptr},
+      {"drop file too short", "door.cfg", "door.sys\r\nHost\r\nA\r\nB\r\n", "COM1:\r\n2400"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetFrameworkState();
+    if (c.configuration != nullptr) WriteFile("door.cfg", c.configuration);
+    if (c.doorSys != nullptr) WriteFile("door.sys", c.doorSys);
+    EXPECT_EQ(RunProgram([&] { StartWith(c.tail); }), 1);
+    EXPECT_EQ(serial.opens, 0);
+  }
+}
+
+// The console is placed once the caller's line is open and before the call's
+// first screen, so nothing for the sysop is drawn where the caller may be.
+TEST_F(DoorStartUpTest, ConsoleIsPlacedOnceTheLineIsKnownBeforeTheFirstScreen) {
+  struct Placement {
+    bool localCall;
+    bool lineOpen;
+    std::string sentBefore;
+  };
+  struct RecordingSysop : SysopTerminal {
+    FakeSerialLine* line = nullptr;
+    std::vector<Placement> placements;
+    void PlaceFor(bool localCall, int) override {
+      placements.push_back({localCall, line->open, line->sent});
+    }
+    void Tell(const std::string&) override {}
+  };
+  struct Case {
+    const char* name;
+    const char* doorSysLine1;
+    bool local;
+  };
+  const Case cases[] = {{"remote", "COM1:", false}, {"local", "COM0:", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetFrameworkState();
+    serial = FakeSerialLine{};
+    RecordingSysop sysop;
+    sysop.line = &serial;
+    InstallServices(Services{&serial, &console, &clock, &processes, &sysop});
+    std::vector<std::string> lines = DoorSysFixture();
+    lines[0] = c.doorSysLine1;
+    if (c.local) lines[1] = "LOCAL";
+    WriteFile("door.sys", DoorSysText(lines));
+    WriteFile("door.cfg", "door.sys\r\nHost\r\nA\r\nB\r\nARG\r\nN\r\n");
+    StartWith("door.cfg");
+    ASSERT_EQ(sysop.placements.size(), 1u);
+    EXPECT_EQ(sysop.placements[0].localCall, c.local);
+    EXPECT_EQ(sysop.placements[0].lineOpen, !c.local);
+    EXPECT_EQ(sysop.placements[0].sentBefore, "");
+    EXPECT_EQ(serial.sent, c.local ? "" : "\f");
   }
 }
 

@@ -46,7 +46,7 @@ TEST_F(ErrorTrapTest, TrapShowsTheMessageAppendsTheLineAndEnds) {
 TEST_F(ErrorTrapTest, ProgramCatchesTheErrorOnceTheHandlerIsArmed) {
   ArmRunTimeErrorHandler();
   int status = RunProgram([] { RaiseRunTimeError(kFileNotFound); });
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, 1);
   std::string dump = LocalScreen().Dump();
   EXPECT_NE(dump.find("File not found  Aborting......."), std::string::npos) << dump;
   EXPECT_EQ(LocalScreen().At(8, 15).ch, 219) << "the big banner's first letter starts there";

@@ -293,7 +293,7 @@ TEST_F(WriteBackTest, AFailedWriteBackAtTheDoorsEndIsLoggedInTheErrorLog) {
   std::filesystem::create_directory(directory + "/pcb/pcboard.sys");
   std::string usersSys = ReadFile("pcb/users.sys");
   ArmRunTimeErrorHandler();
-  EXPECT_EQ(RunProgram([] { ExitDoor("N"); }), 0);
+  EXPECT_EQ(RunProgram([] { ExitDoor("N"); }), 1);  // the error trap's status
   EXPECT_EQ(ReadFile("pcb/users.sys"), usersSys);
   EXPECT_EQ(ReadFile("LINTEL.ERR").substr(0, 28), "Lintel: ERROR #  75  in Line");
 }

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -187,13 +188,50 @@ TEST(PosixSerialLineTest, PortZeroOpensNothing) {
   close(observer);
 }
 
-TEST(PosixSerialLineTest, DevicePathComesFromTheEnvironment) {
+TEST(PosixSerialLineTest, DevicePathComesFromTheEnvironmentAndIsStdioWhenUnset) {
   unsetenv("LINTEL_COM3");
-  EXPECT_EQ(SerialDevicePath(1), "/dev/ttyS0");
-  EXPECT_EQ(SerialDevicePath(3), "/dev/ttyS2");
-  setenv("LINTEL_COM3", "stdio", 1);
+  EXPECT_EQ(SerialDevicePath(1), "stdio");
   EXPECT_EQ(SerialDevicePath(3), "stdio");
+  setenv("LINTEL_COM3", "/dev/ttyS2", 1);
+  EXPECT_EQ(SerialDevicePath(3), "/dev/ttyS2");
   unsetenv("LINTEL_COM3");
+}
+
+// A named line that is no terminal would be read as keys and written over.
+TEST(PosixSerialLineTest, NamedLineThatIsNoTerminalIsRefusedUntouched) {
+  char scratch[] = "/tmp/lintel-line-XXXXXX";
+  ASSERT_NE(mkdtemp(scratch), nullptr);
+  const std::string directory = scratch;
+  const std::string file = directory + "/COM1";
+  const std::string fifo = directory + "/fifo";
+  {
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_EQ(write(fd, "host data", 9), 9);
+    close(fd);
+  }
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {file, directory, fifo, std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    setenv("LINTEL_COM1", path.c_str(), 1);
+    PosixSerialLine line;
+    try {
+      Open(line, 1);
+      ADD_FAILURE() << "opened";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.code, kDeviceIoError);
+    }
+    EXPECT_EQ(line.InputFd(), -1);
+    EXPECT_TRUE(line.Send("sent"));  // nothing is open, nothing is written
+  }
+  unsetenv("LINTEL_COM1");
+  int fd = open(file.c_str(), O_RDONLY);
+  char contents[32] = {};
+  EXPECT_EQ(read(fd, contents, sizeof contents), 9);
+  EXPECT_STREQ(contents, "host data");
+  close(fd);
+  unlink(file.c_str());
+  unlink(fifo.c_str());
+  rmdir(directory.c_str());
 }
 
 TEST(PosixSerialLineTest, StdioUsesStandardInputAndOutputAndLeavesThemOpen) {

@@ -45,7 +45,10 @@ std::string FakeSerialLine::TakeSent() {
   return bytes;
 }
 
-void FakeConsole::Present(ScreenModel& screen) { bells += screen.TakeBells(); }
+void FakeConsole::Present(ScreenModel& screen) {
+  bells += screen.TakeBells();
+  presented = screen.Dump();
+}
 
 DosKey FakeConsole::ReadKey() {
   if (keys.empty()) return {};

@@ -56,6 +56,7 @@ class FakeConsole : public LocalConsole {
   std::deque<DosKey> keys;
   void Press(const DosKey& key) { keys.push_back(key); }
   int bells = 0;
+  std::string presented;  // the screen's text rows as last presented
   int suspends = 0;
   int resumes = 0;
 };

@@ -1,0 +1,48 @@
+// The real local console and sysop terminal: headless until the start-up
+// knows the call, then drawn where the call leaves room for it (see
+// console_placement.h). Until then standard input and output are taken for
+// the caller's, so nothing is drawn on what may be the caller's line.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/local_console.h"
+#include "platform/processes.h"
+#include "platform/sysop_terminal.h"
+
+namespace lintel {
+
+class PlacedConsole final : public LocalConsole, public SysopTerminal {
+ public:
+  // The shell key runs its shell on the terminal chosen here.
+  explicit PlacedConsole(PosixProcessRunner& processes);
+  ~PlacedConsole() override;
+  PlacedConsole(const PlacedConsole&) = delete;
+  PlacedConsole& operator=(const PlacedConsole&) = delete;
+
+  void Present(ScreenModel& screen) override { console_->Present(screen); }
+  DosKey ReadKey() override { return console_->ReadKey(); }
+  int InputFd() const override { return console_->InputFd(); }
+  void Suspend() override { console_->Suspend(); }
+  void Resume() override { console_->Resume(); }
+
+  // Once per run; later calls change nothing.
+  void PlaceFor(bool localCall, int callerFd) override;
+  void Tell(const std::string& message) override;
+
+ private:
+  void OpenNamedTerminal(const std::string& path);
+  // An ncurses console on fd, or false (the terminal type is unknown).
+  bool DrawOn(int fd);
+
+  PosixProcessRunner& processes_;
+  std::unique_ptr<LocalConsole> console_;
+  int drawnOn_ = -1;         // the descriptor the console writes to; -1 headless
+  int namedTerminal_ = -1;   // LINTEL_CONSOLE's descriptor, owned
+  bool placed_ = false;
+  std::vector<int> callerFds_;
+};
+
+}  // namespace lintel

@@ -1,0 +1,21 @@
+// What belongs to the sysop outside the screen model: where the console is
+// put once the call is known, and messages on standard error, which never go
+// to the caller's line. Abstract so tests can leave it out; PlacedConsole is
+// the real one.
+#pragma once
+
+#include <string>
+
+namespace lintel {
+
+class SysopTerminal {
+ public:
+  virtual ~SysopTerminal() = default;
+  // Puts the console where the call leaves room for it; callerFd is the
+  // caller's line (-1 when no line is open, 0 standard input and output).
+  virtual void PlaceFor(bool localCall, int callerFd) = 0;
+  // Writes message on standard error unless that is the caller's line.
+  virtual void Tell(const std::string& message) = 0;
+};
+
+}  // namespace lintel

@@ -1,0 +1,192 @@
+#include "platform/console_placement.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/placed_console.h"
+#include "platform/screen_model.h"
+
+namespace lintel {
+namespace {
+
+TEST(ConsolePlacementTest, SiteByCallAndSetting) {
+  struct Case {
+    const char* name;
+    PlacementFacts facts;
+    ConsoleSite site;
+  };
+  const Case cases[] = {
+      {"standard streams free and a terminal", {true, true, ""}, ConsoleSite::StandardStreams},
+      {"free, LINTEL_CONSOLE named", {true, true, "/dev/pts/9"}, ConsoleSite::StandardStreams},
+      {"free but no terminal", {true, false, ""}, ConsoleSite::Headless},
+      {"free but no terminal, LINTEL_CONSOLE named", {true, false, "/dev/pts/9"},
+       ConsoleSite::Headless},
+      {"caller on them, nothing named", {false, true, ""}, ConsoleSite::Headless},
+      {"caller on them, LINTEL_CONSOLE named", {false, true, "/dev/pts/9"},
+       ConsoleSite::NamedTerminal},
+      {"none on a local call", {true, true, "none"}, ConsoleSite::Headless},
+      {"none with the caller on them", {false, true, "none"}, ConsoleSite::Headless},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ChooseConsoleSite(c.facts), c.site);
+  }
+}
+
+TEST(ConsolePlacementTest, CallerDescriptorsPresumeStandardStreamsUntilKnown) {
+  using Fds = std::vector<int>;
+  EXPECT_EQ(CallerDescriptors(false, false, -1), (Fds{0, 1})) << "before the call is known";
+  EXPECT_EQ(CallerDescriptors(true, true, -1), Fds{}) << "a local call";
+  EXPECT_EQ(CallerDescriptors(true, false, -1), (Fds{0, 1})) << "a remote call on no port";
+  EXPECT_EQ(CallerDescriptors(true, false, 0), (Fds{0, 1})) << "standard input and output";
+  EXPECT_EQ(CallerDescriptors(true, false, 5), Fds{5}) << "a serial device";
+}
+
+TEST(ConsolePlacementTest, OnlyALocalCallOrAnotherTerminalFreesTheStandardStreams) {
+  int master, slave;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  int sockets[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+  EXPECT_TRUE(StandardStreamsAreFree(true, -1));
+  EXPECT_TRUE(StandardStreamsAreFree(false, slave)) << "a serial device of its own";
+  EXPECT_FALSE(StandardStreamsAreFree(false, -1)) << "no line: the caller may be anywhere";
+  EXPECT_FALSE(StandardStreamsAreFree(false, sockets[0])) << "a socket";
+  EXPECT_FALSE(StandardStreamsAreFree(false, 0)) << "standard input and output";
+  for (int fd : {master, slave, sockets[0], sockets[1]}) close(fd);
+}
+
+// The real console in a child process whose standard streams are the
+// caller's pty (as a Linux host starts a door), with standard error on a pipe
+// or on the caller's pty. The child reports what it found as its exit status.
+class PlacedConsoleTest : public ::testing::Test {
+ protected:
+  PlacedConsoleTest() {
+    char name[256];
+    if (openpty(&callerMaster_, &callerSlave_, name, nullptr, nullptr) != 0) ADD_FAILURE();
+    if (openpty(&sysopMaster_, &sysopSlave_, name, nullptr, nullptr) != 0) ADD_FAILURE();
+    sysopPath_ = name;
+    if (pipe(errors_) != 0) ADD_FAILURE();
+    for (int fd : {callerMaster_, sysopMaster_, errors_[0]}) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+  }
+  ~PlacedConsoleTest() override {
+    for (int fd : {callerMaster_, callerSlave_, sysopMaster_, sysopSlave_, errors_[0], errors_[1]}) {
+      close(fd);
+    }
+  }
+
+  // Runs body in a child on the caller's pty with LINTEL_CONSOLE as given
+  // (nullptr: unset); the child's exit status, or -1.
+  int InChild(const char* console, bool stderrOnCallersLine, const std::function<int()>& body) {
+    pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+      // The caller's pty is the child's controlling terminal, as under a host.
+      setsid();
+      ioctl(callerSlave_, TIOCSCTTY, 0);
+      dup2(callerSlave_, 0);
+      dup2(callerSlave_, 1);
+      dup2(stderrOnCallersLine ? callerSlave_ : errors_[1], 2);
+      if (console != nullptr) setenv("LINTEL_CONSOLE", console, 1); else unsetenv("LINTEL_CONSOLE");
+      setenv("TERM", "vt100", 1);
+      _exit(body());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  }
+
+  static std::string Drain(int fd) {
+    std::string got;
+    char chunk[4096];
+    for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) got.append(chunk, n);
+    return got;
+  }
+  std::string CallerGot() { return Drain(callerMaster_); }
+  std::string SysopGot() { return Drain(sysopMaster_); }
+  std::string ErrorsGot() { return Drain(errors_[0]); }
+
+  int callerMaster_ = -1, callerSlave_ = -1, sysopMaster_ = -1, sysopSlave_ = -1;
+  int errors_[2] = {-1, -1};
+  std::string sysopPath_;
+};
+
+// A remote call on standard input and output, the console placed and then
+// used as the door uses it: a frame presented, a message told.
+int PlaceForACallerOnStdio() {
+  PosixProcessRunner processes;
+  PlacedConsole console(processes);
+  console.Tell("before the call is known\n");
+  console.PlaceFor(false, 0);
+  ScreenModel screen;
+  screen.Write("MENU");
+  console.Present(screen);
+  console.Tell("told\n");
+  return console.InputFd() >= 0 ? 1 : 0;  // 1: drawn somewhere, 0: headless
+}
+
+TEST_F(PlacedConsoleTest, CallerOnStdioGetsNoConsoleAndNothingOnStandardError) {
+  struct Case {
+    const char* name;
+    const char* console;
+    bool stderrOnCallersLine;
+    const char* told;  // what standard error gets, when it is not the caller's
+  };
+  const Case cases[] = {
+      {"nothing named", nullptr, false, "before the call is known\ntold\n"},
+      {"none", "none", false, "before the call is known\ntold\n"},
+      {"standard error on the caller's line", nullptr, true, ""},
+      {"the caller's line by /proc", "/proc/self/fd/0", false, "is the caller's line"},
+      {"the caller's line as /dev/tty", "/dev/tty", false, "is the caller's line"},
+      {"no such terminal", "/dev/lintel-no-such-terminal", false, "cannot be opened"},
+      {"no terminal", "/dev/null", false, "is not a terminal"},
+      {"refused with standard error on the caller's line", "/dev/tty", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(InChild(c.console, c.stderrOnCallersLine, PlaceForACallerOnStdio), 0) << "headless";
+    EXPECT_EQ(CallerGot(), "");
+    std::string errors = ErrorsGot();
+    if (*c.told == '\0') {
+      EXPECT_EQ(errors, "");
+    } else {
+      EXPECT_NE(errors.find(c.told), std::string::npos) << errors;
+    }
+  }
+}
+
+TEST_F(PlacedConsoleTest, NamedTerminalShowsTheConsoleAndTheCallerNothing) {
+  EXPECT_EQ(InChild(sysopPath_.c_str(), false, PlaceForACallerOnStdio), 1);
+  EXPECT_EQ(CallerGot(), "");
+  EXPECT_NE(SysopGot().find("MENU"), std::string::npos);
+  EXPECT_EQ(ErrorsGot(), "before the call is known\ntold\n");
+}
+
+TEST_F(PlacedConsoleTest, LocalCallDrawsOnTheStandardStreams) {
+  int drawn = InChild(sysopPath_.c_str(), false, [] {
+    PosixProcessRunner processes;
+    PlacedConsole console(processes);
+    console.PlaceFor(true, -1);
+    ScreenModel screen;
+    screen.Write("MENU");
+    console.Present(screen);
+    return console.InputFd() == 0 ? 1 : 0;
+  });
+  EXPECT_EQ(drawn, 1);
+  EXPECT_NE(CallerGot().find("MENU"), std::string::npos) << "the sysop is at this terminal";
+  EXPECT_EQ(SysopGot(), "");
+}
+
+}  // namespace
+}  // namespace lintel

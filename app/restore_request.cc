@@ -9,9 +9,10 @@
 #include "console/screen_control.h"
 #include "dropfiles/caller_record.h"
 #include "lifecycle/door_shutdown.h"
-#include "lifecycle/machine_helpers.h"
 #include "platform/files.h"
+#include "platform/machine_helpers.h"
 #include "platform/services.h"
+#include "platform/text_helpers.h"
 #include "platform/time_of_day.h"
 
 namespace reelix {

@@ -10,6 +10,7 @@
 #include "console/text_file_display.h"
 #include "dropfiles/caller_record.h"
 #include "platform/files.h"
+#include "platform/text_helpers.h"
 
 namespace reelix {
 

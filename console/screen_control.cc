@@ -5,8 +5,8 @@
 
 #include "console/console_state.h"
 #include "dropfiles/caller_record.h"
-#include "lifecycle/machine_helpers.h"
 #include "platform/charset_line.h"
+#include "platform/machine_helpers.h"
 #include "platform/serial_driver.h"
 #include "platform/services.h"
 #include "supervision/status_line.h"

@@ -7,11 +7,12 @@
 #include "console/prompts.h"
 #include "console/screen_control.h"
 #include "dropfiles/caller_record.h"
-#include "lifecycle/machine_helpers.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/machine_helpers.h"
 #include "platform/serial_driver.h"
 #include "platform/services.h"
+#include "platform/text_helpers.h"
 
 namespace lintel {
 

@@ -113,17 +113,4 @@ const std::string& DropFileOpenPath() {
   return r.dropFileGivenPath.empty() ? r.dropFilePath : r.dropFileGivenPath;
 }
 
-std::string Trim(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 }  // namespace lintel

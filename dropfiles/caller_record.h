@@ -197,8 +197,4 @@ const std::string* CarriedText(int line);
 // configuration gave one.
 const std::string& DropFileOpenPath();
 
-// Leading and trailing blanks removed.
-std::string Trim(std::string_view text);
-std::string UpperCase(std::string_view text);
-
 }  // namespace lintel

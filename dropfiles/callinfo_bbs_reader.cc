@@ -4,8 +4,8 @@
 #include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
 #include "dropfiles/text_reader_steps.h"
-#include "dropfiles/text_slices.h"
 #include "platform/files.h"
+#include "platform/text_helpers.h"
 
 namespace lintel {
 

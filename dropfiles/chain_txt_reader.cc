@@ -6,6 +6,7 @@
 #include "dropfiles/text_reader_steps.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "platform/text_helpers.h"
 
 namespace lintel {
 

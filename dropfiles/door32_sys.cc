@@ -7,6 +7,7 @@
 #include "dropfiles/caller_record.h"
 #include "dropfiles/text_reader_steps.h"
 #include "platform/files.h"
+#include "platform/text_helpers.h"
 
 namespace lintel {
 

@@ -5,6 +5,7 @@
 
 #include "dropfiles/binary_fields.h"
 #include "dropfiles/caller_record.h"
+#include "platform/text_helpers.h"
 
 namespace lintel {
 

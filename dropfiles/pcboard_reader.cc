@@ -2,9 +2,9 @@
 #include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
 #include "dropfiles/pcboard_files.h"
-#include "dropfiles/text_slices.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "platform/text_helpers.h"
 
 namespace lintel {
 

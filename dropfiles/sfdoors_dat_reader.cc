@@ -5,6 +5,7 @@
 #include "dropfiles/drop_file_readers.h"
 #include "dropfiles/text_reader_steps.h"
 #include "platform/files.h"
+#include "platform/text_helpers.h"
 #include "platform/time_of_day.h"
 
 namespace lintel {

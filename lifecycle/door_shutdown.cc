@@ -11,6 +11,7 @@
 #include "platform/run_time_error.h"
 #include "platform/serial_driver.h"
 #include "platform/services.h"
+#include "platform/text_helpers.h"
 
 namespace lintel {
 

@@ -4,6 +4,7 @@
 #include "dropfiles/caller_record.h"
 #include "lifecycle/drop_file_text.h"
 #include "lifecycle/write_back.h"
+#include "platform/text_helpers.h"
 
 namespace lintel {
 

@@ -2,8 +2,9 @@
 
 #include <map>
 
-#include "lifecycle/machine_helpers.h"
+#include "platform/big_text.h"
 #include "platform/files.h"
+#include "platform/machine_helpers.h"
 #include "platform/run_time_error.h"
 #include "platform/serial_driver.h"
 #include "platform/services.h"

@@ -17,6 +17,7 @@
 #include "dropfiles/drop_file_readers.h"
 #include "lifecycle/reset_state.h"
 #include "platform/run_time_error.h"
+#include "platform/text_helpers.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

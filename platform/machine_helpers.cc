@@ -1,6 +1,5 @@
-#include "lifecycle/machine_helpers.h"
+#include "platform/machine_helpers.h"
 
-#include "lifecycle/font8x8.h"
 #include "platform/ansi_interpreter.h"
 #include "platform/files.h"
 #include "platform/processes.h"
@@ -14,23 +13,6 @@ void WaitSeconds(uint16_t n) {
   Services& services = CurrentServices();
   if (services.console != nullptr) services.console->Present(LocalScreen());
   services.clock->Sleep(n * 18 / 18.2);
-}
-
-void DrawBigText(const std::string& text, const std::string& fill, int row, int column,
-                 uint8_t attribute) {
-  if (text.empty()) return;
-  uint8_t fillChar = fill.empty() ? 219 : static_cast<uint8_t>(fill[0]);
-  ScreenModel& screen = LocalScreen();
-  for (int r = 0; r < 8; ++r) {
-    for (size_t i = 0; i < text.size(); ++i) {
-      uint8_t bits = FontRow(static_cast<uint8_t>(text[i]), r);
-      for (int bit = 7; bit >= 0; --bit) {
-        if (bits & (1 << bit)) {
-          screen.Put(row + r, column + 8 * static_cast<int>(i) + 7 - bit, fillChar, attribute);
-        }
-      }
-    }
-  }
 }
 
 int16_t FileMissing(const std::string& name) {

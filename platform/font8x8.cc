@@ -2,7 +2,7 @@
 // and packed into bytes at compile time. Letters keep to the left seven
 // columns and above the bottom row (descenders excepted), so neighbours drawn
 // side by side never touch.
-#include "lifecycle/font8x8.h"
+#include "platform/font8x8.h"
 
 #include <array>
 #include <iterator>

@@ -1,6 +1,6 @@
 // Small operations on the local machine, below the caller console: timed
-// waits, big letters, the file test, the system version, console output that
-// takes ANSI sequences, and colour attributes. Nothing here reaches the caller.
+// waits, the file test, the system version, console output that takes ANSI
+// sequences, and colour attributes. Nothing here reaches the caller.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +11,6 @@ namespace lintel {
 // Sleeps n x 18 / 18.2 seconds (18 ticks a counted second); no key and no
 // event handler runs meanwhile.
 void WaitSeconds(uint16_t n);
-
-// Draws text in 8 x 8 letters on the local screen, each set pixel a fill
-// character (the first of fill, or the full block) in attribute; unset
-// pixels leave the screen as it was.
-void DrawBigText(const std::string& text, const std::string& fill, int row, int column,
-                 uint8_t attribute);
 
 // -1 when the name is empty or nothing of that name exists, else 0.
 int16_t FileMissing(const std::string& name);

@@ -1,4 +1,4 @@
-#include "lifecycle/font8x8.h"
+#include "platform/font8x8.h"
 
 #include <gtest/gtest.h>
 

@@ -79,6 +79,9 @@ struct CallerRecord {
 
   // Terminal and local options.
   bool ansiGraphics = false;
+  // The drop file says the caller's terminal has answered as ANSI already
+  // (SFDOORS.DAT's ANSI line); the start-up counts it as detected.
+  bool ansiConfirmed = false;
   std::string graphicsText;
   bool statusLineOn = false;
   bool printerOn = false;

@@ -1,7 +1,12 @@
 #include "dropfiles/drop_file_readers.h"
 
+#include "dropfiles/callinfo_bbs.h"
+#include "dropfiles/chain_txt.h"
 #include "dropfiles/door32_sys.h"
-#include "lifecycle/error_trap.h"
+#include "dropfiles/door_sys.h"
+#include "dropfiles/dorinfo_def.h"
+#include "dropfiles/pcboard_sys.h"
+#include "dropfiles/sfdoors_dat.h"
 #include "platform/run_time_error.h"
 #include "platform/services.h"
 #include "platform/time_of_day.h"
@@ -26,14 +31,6 @@ DropFileReader ReaderForPath(const std::string& path) {
   if (EndsWith(path, "SFDOORS.DAT")) return ReadSfdoorsDat;
   if (EndsWith(path, "DOOR32.SYS")) return ReadDoor32Sys;
   return nullptr;
-}
-
-void RunDropFileReader(DropFileReader reader) {
-  try {
-    reader();
-  } catch (const RunTimeError& error) {
-    ErrorTrap(error.code, error.location);
-  }
 }
 
 void EndOnShortDropFile(const std::string& message, double seconds, bool red) {

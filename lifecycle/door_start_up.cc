@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "console/console_state.h"
 #include "console/screen_control.h"
 #include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
@@ -76,6 +77,16 @@ void CheckSystemVersion() {
   throw ProgramEnd{1};
 }
 
+// The readers' error handler: a run-time error goes straight to the error
+// trap, without the big banner.
+void RunDropFileReader(DropFileReader reader) {
+  try {
+    reader();
+  } catch (const RunTimeError& error) {
+    ErrorTrap(error.code, error.location);
+  }
+}
+
 // A reader ends the program only when it cannot take the drop file (too
 // short, no connect rate): the door has not run, and the host is told so.
 void ReadDropFile(DropFileReader reader) {
@@ -84,6 +95,7 @@ void ReadDropFile(DropFileReader reader) {
   } catch (const ProgramEnd&) {
     throw ProgramEnd{1};
   }
+  if (callerRecord.ansiConfirmed) consoleState.ansiDetected = true;
 }
 
 bool IsOptionWord(const std::string& tail, size_t slash) {

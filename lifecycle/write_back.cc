@@ -1,7 +1,13 @@
 #include "lifecycle/write_back.h"
 
 #include "dropfiles/caller_record.h"
+#include "dropfiles/callinfo_bbs.h"
+#include "dropfiles/chain_txt.h"
 #include "dropfiles/door32_sys.h"
+#include "dropfiles/door_sys.h"
+#include "dropfiles/dorinfo_def.h"
+#include "dropfiles/pcboard_sys.h"
+#include "dropfiles/sfdoors_dat.h"
 #include "platform/services.h"
 
 namespace lintel {

@@ -9,12 +9,4 @@ namespace lintel {
 // and the path on the local screen.
 void WriteBackDropFile();
 
-void WritePcboardSys();
-void WriteUsersSys();  // also the PCBOARD.SYS beside it
-void WriteDoorSys();
-void WriteCallinfoBbs();
-void WriteChainTxt();
-void WriteDorinfoDef();
-void WriteSfdoorsDat();
-
 }  // namespace lintel

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "dropfiles/caller_record.h"
+#include "dropfiles/door_sys.h"
 #include "dropfiles/drop_file_readers.h"
 #include "dropfiles/text_drop_file_fixtures.h"
 #include "lifecycle/write_back.h"

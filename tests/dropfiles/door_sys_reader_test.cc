@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "dropfiles/caller_record.h"
+#include "dropfiles/door_sys.h"
 #include "dropfiles/door_sys_fixture.h"
-#include "dropfiles/drop_file_readers.h"
 #include "lifecycle/reset_state.h"
 #include "platform/run_time_error.h"
 #include "platform/services.h"

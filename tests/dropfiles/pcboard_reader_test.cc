@@ -6,6 +6,7 @@
 #include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
 #include "dropfiles/pcboard_fixtures.h"
+#include "dropfiles/pcboard_sys.h"
 #include "lifecycle/reset_state.h"
 #include "platform/run_time_error.h"
 #include "platform/services.h"

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "console/console_state.h"
 #include "dropfiles/caller_record.h"
+#include "dropfiles/callinfo_bbs.h"
+#include "dropfiles/chain_txt.h"
+#include "dropfiles/dorinfo_def.h"
 #include "dropfiles/drop_file_readers.h"
+#include "dropfiles/sfdoors_dat.h"
 #include "dropfiles/text_drop_file_fixtures.h"
 #include "platform/run_time_error.h"
 #include "platform/screen_model.h"
@@ -290,7 +293,6 @@ TEST_F(TextDropFileReadersTest, SfdoorsFieldsAndTheValuesItLacks) {
   clock.Set(16, 20, 0, 1991, 12, 31);
   for (const LineEnds& e : kLineEnds) {
     SCOPED_TRACE(e.name);
-    consoleState = ConsoleState{};
     Lines lines = WithLine(WithLine(kSfdoorsDat, 2, " John Doe "), 10, " true ");
     Read("SFDOORS.DAT", ReadSfdoorsDat, JoinLines(lines, e.end, e.finalEnd));
     const CallerRecord& r = callerRecord;
@@ -301,7 +303,7 @@ TEST_F(TextDropFileReadersTest, SfdoorsFieldsAndTheValuesItLacks) {
     EXPECT_EQ(r.comPort, 2);
     EXPECT_EQ(r.timeLeftAtEntry, 45);
     EXPECT_TRUE(r.ansiGraphics);
-    EXPECT_TRUE(consoleState.ansiDetected);
+    EXPECT_TRUE(r.ansiConfirmed);
     EXPECT_EQ(r.securityLevel, 50);
     EXPECT_EQ(r.dailyTimeLimit, 60);
     EXPECT_EQ(r.logonSecond, 32700);
@@ -332,11 +334,10 @@ TEST_F(TextDropFileReadersTest, SfdoorsRateAnsiAndErrorCorrectionMarks) {
   };
   for (auto c : cases) {
     SCOPED_TRACE(std::to_string(c.line) + " '" + c.text + "'");
-    consoleState = ConsoleState{};
     ReadSfdoors(WithLine(kSfdoorsDat, c.line, c.text));
     EXPECT_EQ(callerRecord.connectRate, c.connectRate);
     EXPECT_EQ(callerRecord.ansiGraphics, c.ansi);
-    EXPECT_EQ(consoleState.ansiDetected, c.ansi);
+    EXPECT_EQ(callerRecord.ansiConfirmed, c.ansi);
     EXPECT_EQ(callerRecord.errorCorrecting, c.errorCorrecting);
   }
 }

@@ -1,3 +1,11 @@
+#include "console/console_state.h"
+#include "dropfiles/callinfo_bbs.h"
+#include "dropfiles/chain_txt.h"
+#include "dropfiles/door_sys.h"
+#include "dropfiles/dorinfo_def.h"
+#include "dropfiles/pcboard_sys.h"
+#include "dropfiles/sfdoors_dat.h"
+#include "dropfiles/text_drop_file_fixtures.h"
 #include "lifecycle/door_start_up.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +207,24 @@ TEST_F(DoorStartUpTest, LowerCaseLocalRateIsARemoteCall) {
   EXPECT_EQ(callerRecord.connectRate, "local");
   EXPECT_FALSE(callerRecord.localMode);
   EXPECT_EQ(serial.opens, 1);
+}
+
+TEST_F(DoorStartUpTest, SfdoorsAnsiLineCountsAsDetectedBeforeTheFirstClear) {
+  struct {
+    const char* ansiLine;
+    bool detected;
+    std::string firstBytes;
+  } cases[] = {{"TRUE", true, AnsiClear}, {" true ", true, AnsiClear}, {"FALSE", false, "\f"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ansiLine);
+    ResetFrameworkState();
+    serial = FakeSerialLine{};
+    WriteFile("sfdoors.dat", JoinLines(WithLine(kSfdoorsDat, 10, c.ansiLine)));
+    WriteFile("door.cfg", "sfdoors.dat\r\nHost\r\nA\r\nB\r\nARG\r\nN\r\n");
+    StartWith("door.cfg");
+    EXPECT_EQ(consoleState.ansiDetected, c.detected);
+    EXPECT_EQ(serial.sent, c.firstBytes);
+  }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "dropfiles/door_sys.h"
+#include "dropfiles/pcboard_sys.h"
 #include "lifecycle/write_back.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "dropfiles/door_sys.h"
 #include "platform/files.h"
 
 #include <signal.h>
@@ -14,7 +15,6 @@
 
 #include "dropfiles/caller_record.h"
 #include "dropfiles/door_sys_fixture.h"
-#include "dropfiles/drop_file_readers.h"
 #include "lifecycle/reset_state.h"
 #include "platform/run_time_error.h"
 #include "platform/text_helpers.h"

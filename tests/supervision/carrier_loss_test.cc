@@ -6,14 +6,14 @@
 #include "console/console_state.h"
 #include "console/text_file_display.h"
 #include "dropfiles/caller_record.h"
+#include "dropfiles/door_sys.h"
 #include "dropfiles/door_sys_fixture.h"
-#include "dropfiles/drop_file_readers.h"
 #include "platform/events.h"
 #include "platform/run_time_error.h"
 #include "platform/serial_driver.h"
 #include "platform/services.h"
-#include "support/fake_platform.h"
 #include "supervision/time_watch.h"
+#include "support/fake_platform.h"
 
 namespace lintel {
 namespace {

@@ -1,4 +1,4 @@
-#include "lifecycle/drop_file_text.h"
+#include "dropfiles/drop_file_text.h"
 
 #include <charconv>
 

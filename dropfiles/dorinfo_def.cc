@@ -1,9 +1,13 @@
+#include "dropfiles/dorinfo_def.h"
+
 #include <string>
+#include <vector>
 
 #include "dropfiles/caller_record.h"
-#include "dropfiles/drop_file_readers.h"
+#include "dropfiles/drop_file_text.h"
 #include "dropfiles/text_reader_steps.h"
 #include "platform/files.h"
+#include "platform/text_helpers.h"
 
 namespace lintel {
 
@@ -64,6 +68,27 @@ void ReadDorinfoDef() {
   SetLogonFromClock();
   r.timesOn = 1;
   r.lastCallDate = "01-01-80";
+}
+
+void WriteDorinfoDef() {
+  const CallerRecord& r = callerRecord;
+  std::vector<std::string> lines = {
+      Trim(r.bbsName),
+      r.sysopFirstName,
+      r.sysopLastName,
+      r.localMode ? "COM0" : r.comPortText,
+      r.dorinfoBaudText,
+      r.networkText,
+      r.firstName,
+      r.lastName,
+      r.city,
+      r.graphicsText,
+      NumberWithBlank(r.securityLevel),
+      NumberWithBlank(r.timeLeftMinutes),
+  };
+  // A file read without line 13 goes back without it.
+  if (!r.dorinfoLine13.empty()) lines.push_back(r.dorinfoLine13);
+  WriteDropFileLines(DropFileOpenPath(), lines);
 }
 
 }  // namespace lintel

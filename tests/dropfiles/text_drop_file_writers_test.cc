@@ -3,11 +3,15 @@
 #include <functional>
 
 #include "dropfiles/caller_record.h"
+#include "dropfiles/callinfo_bbs.h"
+#include "dropfiles/chain_txt.h"
+#include "dropfiles/door_sys.h"
 #include "dropfiles/door_sys_fixture.h"
+#include "dropfiles/dorinfo_def.h"
 #include "dropfiles/drop_file_readers.h"
+#include "dropfiles/drop_file_text.h"
+#include "dropfiles/sfdoors_dat.h"
 #include "dropfiles/text_drop_file_fixtures.h"
-#include "lifecycle/drop_file_text.h"
-#include "lifecycle/write_back.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

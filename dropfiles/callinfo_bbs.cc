@@ -13,11 +13,12 @@ namespace lintel {
 
 namespace {
 
-// Line 2 holds a one-digit code for the common rates; any other text is
-// taken as the rate itself.
+// Line 2 holds a one-digit code for the common rates, the index here; any
+// other text is the rate itself.
+constexpr const char* kRateCodes[] = {"2400", "300", "1200", "9600", "19200", "LOCAL"};
+
 std::string RateForCode(const std::string& line) {
-  static const char* const kRates[] = {"2400", "300", "1200", "9600", "19200", "LOCAL"};
-  if (line.size() == 1 && line[0] >= '0' && line[0] <= '5') return kRates[line[0] - '0'];
+  if (line.size() == 1 && line[0] >= '0' && line[0] <= '5') return kRateCodes[line[0] - '0'];
   return line;
 }
 
@@ -32,11 +33,10 @@ int16_t PortForName(const std::string& line) {
   return 0;
 }
 
-// The reader's rate codes in reverse; a rate without a code goes back as is.
+// A rate without a code goes back as is.
 std::string CodeForRate(const std::string& rate) {
-  static const char* const kRates[] = {"2400", "300", "1200", "9600", "19200", "LOCAL"};
   for (int code = 0; code < 6; ++code) {
-    if (rate == kRates[code]) return std::to_string(code);
+    if (rate == kRateCodes[code]) return std::to_string(code);
   }
   return rate;
 }

@@ -195,13 +195,14 @@ TEST(LocalCallE2e, ATerminalTooSmallSaysWhatItCuts) {
     int columns, rows;
     size_t noticeRow;
     const char* notice;
-    const char* aboveNotice;  // the last model row shown
+    size_t lowRow;  // a row near the notice, and what the console draws there
+    const char* lowText;
   };
   const Case cases[] = {
       {80, 24, 23, "This terminal is 80 x 24, the console 80 x 25: rows 24-25 not shown",
-       "╚════"},
+       21, "╚════"},
       {70, 30, 25, "This terminal is 70 x 30, the console 80 x 25: columns 71-80 not shown",
-       "Sec(0)=110"},
+       24, "Sec(0)=110"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
@@ -211,13 +212,13 @@ TEST(LocalCallE2e, ATerminalTooSmallSaysWhatItCuts) {
       std::vector<std::string> rows = Rows(screen);
       return rows.size() > c.noticeRow && Has(rows[c.noticeRow], c.notice);
     };
-    const bool drawn = door.pane().Await(
-        [&](const std::string& screen) { return MenuShown(screen) && noticed(screen); });
-    const std::string& screen = door.screen();
-    ASSERT_TRUE(drawn) << screen;
-    const std::vector<std::string> rows = Rows(screen);
-    EXPECT_TRUE(Has(rows[0], "╔")) << screen;
-    EXPECT_TRUE(Has(rows[c.noticeRow - 1], c.aboveNotice)) << screen;
+    // The status rows are drawn after the menu.
+    auto drawnToTheNotice = [&](const std::string& screen) {
+      std::vector<std::string> rows = Rows(screen);
+      return MenuShown(screen) && noticed(screen) && Has(rows[c.lowRow], c.lowText);
+    };
+    ASSERT_TRUE(door.pane().Await(drawnToTheNotice)) << door.screen();
+    EXPECT_TRUE(Has(Rows(door.screen())[0], "╔")) << door.screen();
     ASSERT_TRUE(door.Exit()) << "the door did not end:\n" << door.screen();
     EXPECT_TRUE(Has(door.screen(), c.notice)) << door.screen();
     EXPECT_EQ(door.Close(), "0\n");

@@ -208,14 +208,11 @@ TEST(LocalCallE2e, ATerminalTooSmallSaysWhatItCuts) {
     SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
     DoorInPane door;
     ASSERT_TRUE(door.Start(c.columns, c.rows, "export LC_ALL=C.UTF-8"));
-    auto noticed = [&](const std::string& screen) {
-      std::vector<std::string> rows = Rows(screen);
-      return rows.size() > c.noticeRow && Has(rows[c.noticeRow], c.notice);
-    };
     // The status rows are drawn after the menu.
     auto drawnToTheNotice = [&](const std::string& screen) {
       std::vector<std::string> rows = Rows(screen);
-      return MenuShown(screen) && noticed(screen) && Has(rows[c.lowRow], c.lowText);
+      return MenuShown(screen) && rows.size() > c.noticeRow && Has(rows[c.noticeRow], c.notice) &&
+             Has(rows[c.lowRow], c.lowText);
     };
     ASSERT_TRUE(door.pane().Await(drawnToTheNotice)) << door.screen();
     EXPECT_TRUE(Has(Rows(door.screen())[0], "╔")) << door.screen();

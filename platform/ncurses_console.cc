@@ -1,6 +1,7 @@
 #include "platform/ncurses_console.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -10,12 +11,13 @@
 #include <climits>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/run_time_error.h"
+#include "platform/line_drawing.h"
 
 // The wide-character interface (cchar_t, mvadd_wch) is needed for the glyphs.
 #define NCURSES_WIDECHAR 1
@@ -59,19 +61,80 @@ FILE* StreamOn(int fd, const char* mode) {
   return stream;
 }
 
+void CloseStream(FILE* stream) {
+  if (stream != nullptr) fclose(stream);
+}
+
+// TERM as it may be shown to the sysop: it comes from outside, so no
+// control characters and no screenful.
+std::string ShownTerm(const char* term) {
+  std::string shown;
+  for (const char* p = term; *p != '\0' && shown.size() < 40; ++p) {
+    shown += (*p >= 0x20 && *p < 0x7F) ? *p : '?';
+  }
+  return "TERM=" + shown;
+}
+
+bool Encodable(char32_t glyph) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state) != static_cast<size_t>(-1);
+}
+
+// How a code page 437 byte is drawn: its glyph, or, when the character set
+// lacks it, a piece of the line-drawing set, or '?'.
+struct GlyphForm {
+  char32_t glyph;
+  char lineDrawing = 0;
+};
+
+GlyphForm FormOf(uint8_t ch, bool unicode) {
+  const char32_t glyph = kCp437Glyphs[ch];
+  if (unicode || glyph < 0x80 || Encodable(glyph)) return {glyph};
+  if (char code = LineDrawingCode(glyph)) return {glyph, code};
+  return {U'?'};
+}
+
 }  // namespace
 
-NcursesConsole::NcursesConsole(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {
+std::unique_ptr<NcursesConsole> NcursesConsole::Open(int inputFd, int outputFd,
+                                                     std::string& whyNot) {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    whyNot = "TERM is not set";
+    return nullptr;
+  }
   // ncursesw needs the terminal's character set only; the other categories
   // stay "C" so that number and time formatting do not change under the door.
   setlocale(LC_CTYPE, "");
-  input_ = StreamOn(inputFd, "r");
-  output_ = StreamOn(outputFd, "w");
-  if (input_ != nullptr && output_ != nullptr) curses_ = newterm(nullptr, output_, input_);
-  if (curses_ == nullptr) {
-    CloseStreams();
-    RaiseRunTimeError(kDeviceUnavailable);
+  FILE* input = StreamOn(inputFd, "r");
+  FILE* output = StreamOn(outputFd, "w");
+  struct ::screen* curses = nullptr;
+  if (input != nullptr && output != nullptr) curses = newterm(nullptr, output, input);
+  if (curses == nullptr || Capability("cup") == nullptr) {
+    if (curses != nullptr) {
+      whyNot = ShownTerm(term) + " has no cursor addressing";
+      // Puts back the terminal's modes, which newterm changed, without
+      // writing to it as endwin would.
+      reset_shell_mode();
+      delscreen(curses);
+    } else if (input != nullptr && output != nullptr) {
+      whyNot = ShownTerm(term) + " is a terminal type this system does not know";
+    } else {
+      whyNot = std::string("the terminal cannot be used: ") + std::strerror(errno);
+    }
+    CloseStream(input);
+    CloseStream(output);
+    return nullptr;
   }
+  return std::unique_ptr<NcursesConsole>(
+      new NcursesConsole(inputFd, outputFd, input, output, curses));
+}
+
+NcursesConsole::NcursesConsole(int inputFd, int outputFd, FILE* input, FILE* output,
+                               struct ::screen* curses)
+    : inputFd_(inputFd), outputFd_(outputFd), input_(input), output_(output), curses_(curses) {
+  unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   raw();
   noecho();
   nonl();
@@ -101,27 +164,24 @@ NcursesConsole::~NcursesConsole() {
 // of text in their colours, so the sysop still sees how the door ended.
 void NcursesConsole::KeepLastFrame() {
   if (Capability("rmcup") == nullptr || cursorShown_ < 0) return;
-  const int shownRows = std::min(LINES, ScreenModel::kRows);
-  const int shownColumns = std::min(COLS, ScreenModel::kColumns);
   std::string out;
   std::mbstate_t state{};
-  for (int r = 0; r < shownRows; ++r) {
+  for (int r = 0; r < fit_.shownRows; ++r) {
     int attr = -1;
-    for (int c = 0; c < shownColumns; ++c) {
+    for (int c = 0; c < fit_.shownColumns; ++c) {
       const Cell cell = shown_[r][c];
       if (cell.attr != attr) {
         attr = cell.attr;
         AppendAttribute(out, cell.attr);
       }
-      char bytes[MB_LEN_MAX];
-      size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(kCp437Glyphs[cell.ch]), &state);
-      if (length == static_cast<size_t>(-1)) {
-        out += '?';  // no such glyph in the terminal's character set
-        state = {};
-      } else {
-        out.append(bytes, length);
-      }
+      AppendGlyph(out, cell.ch, state);
     }
+    Append(out, Capability("sgr0"));
+    out += "\r\n";
+  }
+  if (fit_.noticeRow >= 0) {
+    Append(out, Capability("rev"));
+    out += fit_.notice;
     Append(out, Capability("sgr0"));
     out += "\r\n";
   }
@@ -148,9 +208,31 @@ void NcursesConsole::AppendAttribute(std::string& out, uint8_t attr) {
   }
 }
 
+void NcursesConsole::AppendGlyph(std::string& out, uint8_t ch, std::mbstate_t& state) {
+  const GlyphForm form = FormOf(ch, unicode_);
+  if (form.lineDrawing != 0) {
+    // The terminal's own character for the piece, in its alternate set when
+    // it has one (else curses' ASCII stand-in).
+    const chtype piece = NCURSES_ACS(form.lineDrawing);
+    const bool alternate = piece & A_ALTCHARSET;
+    if (alternate) Append(out, Capability("smacs"));
+    out += static_cast<char>(piece & A_CHARTEXT);
+    if (alternate) Append(out, Capability("rmacs"));
+    return;
+  }
+  char bytes[MB_LEN_MAX];
+  size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(form.glyph), &state);
+  if (length == static_cast<size_t>(-1)) {
+    out += '?';
+    state = {};
+  } else {
+    out.append(bytes, length);
+  }
+}
+
 void NcursesConsole::CloseStreams() {
-  if (input_ != nullptr) fclose(input_);
-  if (output_ != nullptr) fclose(output_);
+  CloseStream(input_);
+  CloseStream(output_);
   input_ = output_ = nullptr;
 }
 
@@ -192,18 +274,34 @@ void NcursesConsole::Draw(int row, int column, Cell cell) {
     if (bright) attrs |= A_BOLD;
     if (background != 0) attrs |= A_REVERSE;  // keeps bars and boxes visible
   }
-  wchar_t text[2] = {static_cast<wchar_t>(kCp437Glyphs[cell.ch]), L'\0'};
-  cchar_t glyph;
-  setcchar(&glyph, text, attrs, pair, nullptr);
   // The bottom right cell reports an error (the cursor cannot move past it)
   // but is drawn.
+  const GlyphForm form = FormOf(cell.ch, unicode_);
+  if (form.lineDrawing != 0) {
+    mvaddch(row, column, NCURSES_ACS(form.lineDrawing) | attrs | COLOR_PAIR(pair));
+    return;
+  }
+  wchar_t text[2] = {static_cast<wchar_t>(form.glyph), L'\0'};
+  cchar_t glyph;
+  setcchar(&glyph, text, attrs, pair, nullptr);
   mvadd_wch(row, column, &glyph);
+}
+
+// In reverse video across the terminal, so that it cannot pass for the door's own text.
+void NcursesConsole::DrawNotice() {
+  attrset(A_REVERSE);
+  mvaddnstr(fit_.noticeRow, 0, fit_.notice.c_str(), static_cast<int>(fit_.notice.size()));
+  attrset(A_NORMAL);
 }
 
 void NcursesConsole::Present(ScreenModel& screen) {
   FollowTerminalSize();
-  int shownRows = std::min(LINES, ScreenModel::kRows);
-  int shownColumns = std::min(COLS, ScreenModel::kColumns);
+  if (redrawAll_) {
+    fit_ = FitConsole(LINES, COLS);
+    erase();  // a notice of an earlier size must not stay
+  }
+  const int shownRows = fit_.shownRows;
+  const int shownColumns = fit_.shownColumns;
   for (int r = 0; r < shownRows; ++r) {
     for (int c = 0; c < shownColumns; ++c) {
       Cell cell = screen.At(r + 1, c + 1);
@@ -214,6 +312,7 @@ void NcursesConsole::Present(ScreenModel& screen) {
       }
     }
   }
+  if (redrawAll_ && fit_.noticeRow >= 0) DrawNotice();
   redrawAll_ = false;
 
   bool cursorInside = screen.row() <= shownRows && screen.column() <= shownColumns;

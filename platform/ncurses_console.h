@@ -2,15 +2,21 @@
 // screen model in 16 colours with blink and code page 437 glyphs, and keys
 // read raw from the terminal and delivered as the PC keyboard gave them.
 // Only Present writes to the terminal, and only the cells that changed; the
-// last frame stays visible after the door has ended, as on the PC.
+// last frame stays visible after the door has ended, as on the PC. Outside a
+// UTF-8 locale the glyphs the character set lacks are drawn with the
+// terminal's line-drawing set; a terminal smaller than the console shows a
+// line saying which rows and columns it cuts.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <string>
+#include <cwchar>
 #include <deque>
+#include <memory>
+#include <string>
 
+#include "platform/console_fit.h"
 #include "platform/keys.h"
 #include "platform/local_console.h"
 #include "platform/screen_model.h"
@@ -22,9 +28,10 @@ namespace lintel {
 class NcursesConsole : public LocalConsole {
  public:
   // Takes over the terminal read on inputFd and written on outputFd (both
-  // stay the caller's to close); a run-time error (device unavailable) when
-  // the terminal type is unknown. Its settings are restored at the end.
-  NcursesConsole(int inputFd, int outputFd);
+  // stay the caller's to close) and restores its settings at the end; or
+  // nullptr, with why not in whyNot, when TERM is unset, names a type this
+  // system does not know, or one without cursor addressing.
+  static std::unique_ptr<NcursesConsole> Open(int inputFd, int outputFd, std::string& whyNot);
   ~NcursesConsole() override;
   NcursesConsole(const NcursesConsole&) = delete;
   NcursesConsole& operator=(const NcursesConsole&) = delete;
@@ -39,22 +46,28 @@ class NcursesConsole : public LocalConsole {
  private:
   using Frame = std::array<std::array<Cell, ScreenModel::kColumns>, ScreenModel::kRows>;
 
+  NcursesConsole(int inputFd, int outputFd, FILE* input, FILE* output, struct ::screen* curses);
+
   void FollowTerminalSize();
   void Draw(int row, int column, Cell cell);
+  void DrawNotice();
   short PairFor(short foreground, short background);
   void ReadInput();
   void CloseStreams();
   void KeepLastFrame();
   void AppendAttribute(std::string& out, uint8_t attr);
+  void AppendGlyph(std::string& out, uint8_t ch, std::mbstate_t& state);
 
   int inputFd_;
   int outputFd_;
   FILE* input_ = nullptr;   // the stdio streams curses works through
   FILE* output_ = nullptr;
   struct ::screen* curses_ = nullptr;
+  bool unicode_ = false;  // the locale's character set has every glyph
   bool colour_ = false;
   bool sixteenColours_ = false;
   Frame shown_{};          // what the terminal shows, to draw only the changes
+  ConsoleFit fit_;         // how the model fits the terminal's size
   bool redrawAll_ = true;  // the terminal's contents are not known
   int cursorShown_ = -1;   // curs_set state; -1 before the first frame
   std::array<short, 16 * 8> pairs_{};  // colour pair by curses fg * 8 + bg; 0 = none yet

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/console_placement.h"
 #include "platform/device_identity.h"
 #include "platform/ncurses_console.h"
-#include "platform/run_time_error.h"
 
 namespace lintel {
 
@@ -37,8 +37,10 @@ void PlacedConsole::PlaceFor(bool localCall, int callerFd) {
     case ConsoleSite::Headless:
       break;
     case ConsoleSite::StandardStreams:
-      // A terminal of unknown type: the door still serves its caller.
-      DrawOn(STDOUT_FILENO);
+      // A terminal that cannot carry it: the door still serves its caller.
+      if (std::string whyNot; !DrawOn(STDOUT_FILENO, whyNot)) {
+        Tell("Lintel: the local console is headless: " + whyNot + "\n");
+      }
       break;
     case ConsoleSite::NamedTerminal:
       OpenNamedTerminal(facts.consoleSetting);
@@ -63,17 +65,15 @@ void PlacedConsole::OpenNamedTerminal(const std::string& path) {
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   namedTerminal_ = fd;
-  if (!DrawOn(fd)) return refuse("is of an unknown terminal type");
+  if (std::string whyNot; !DrawOn(fd, whyNot)) return refuse("cannot be drawn on: " + whyNot);
   processes_.SetShellTerminal(fd);
 }
 
-bool PlacedConsole::DrawOn(int fd) {
+bool PlacedConsole::DrawOn(int fd, std::string& whyNot) {
   int input = fd == STDOUT_FILENO ? STDIN_FILENO : fd;
-  try {
-    console_ = std::make_unique<NcursesConsole>(input, fd);
-  } catch (const RunTimeError&) {
-    return false;
-  }
+  std::unique_ptr<NcursesConsole> drawn = NcursesConsole::Open(input, fd, whyNot);
+  if (drawn == nullptr) return false;
+  console_ = std::move(drawn);
   drawnOn_ = fd;
   return true;
 }

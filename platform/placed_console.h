@@ -34,8 +34,8 @@ class PlacedConsole final : public LocalConsole, public SysopTerminal {
 
  private:
   void OpenNamedTerminal(const std::string& path);
-  // An ncurses console on fd, or false (the terminal type is unknown).
-  bool DrawOn(int fd);
+  // An ncurses console on fd, or false and why not.
+  bool DrawOn(int fd, std::string& whyNot);
 
   PosixProcessRunner& processes_;
   std::unique_ptr<LocalConsole> console_;

@@ -1,20 +1,16 @@
-// A local call on the sysop's own terminal: the door runs in a tmux pane of
-// 80 x 25 and the pane must show what the sysop sees, drawn through ncurses.
+// A local call on the sysop's own terminal: the door runs in a tmux pane and
+// the pane must show what the sysop sees, drawn through ncurses, in any
+// locale and size of terminal; a terminal that cannot carry the console is
+// said so on standard error, which here is a file and not the caller's line.
 #include <fcntl.h>
-#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,34 +29,81 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool MenuShown(const std::string& screen) { return Has(screen, "Enter The Number Of Your Choice?"); }
+
+// The door (the sample DOOR.SYS is a local call) in a tmux pane of its own.
+// The pane's output is copied into a FIFO, so each wait wakes when the pane
+// changes and sees the end of the pane as the FIFO's end.
+class DoorInPane {
+ public:
+  ~DoorInPane() {
+    // A door left waiting for keys it cannot get (a headless console).
+    if (!std::filesystem::exists(status_)) {
+      if (pid_t pid = std::atoi(Slurp(pid_).c_str()); pid > 0) kill(pid, SIGKILL);
+    }
+    if (paneOutput_ >= 0) close(paneOutput_);
+  }
+
+  // settings: shell commands run before the door (the locale, TERM). The
+  // door starts only after the copy is in place, on the first ENTER; the
+  // pane stays until a second ENTER, so the screen the door left is seen.
+  bool Start(int columns, int rows, const std::string& settings) {
+    const std::string fifo = door_.Beside("pane.fifo").string();
+    if (mkfifo(fifo.c_str(), 0600) != 0) return false;
+    paneOutput_ = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (paneOutput_ < 0) return false;
+    const std::string command =
+        "read gate; " + settings + "; sh -c 'echo $$ > \"$1\"; exec \"$0\" reelix.cfg' " +
+        Quoted(REELIX_BINARY) + " " + Quoted(pid_) + " 2> " + Quoted(errors_) + "; echo $? > " +
+        Quoted(status_) + "; read end";
+    pane_.emplace(tmux_, "door", paneOutput_);
+    return tmux_.Run({"new-session", "-d", "-x", std::to_string(columns), "-y",
+                      std::to_string(rows), "-s", "door", "-c", door_.path().string(),
+                      command}) &&
+           tmux_.Run({"pipe-pane", "-t", "door", "-O", "cat >> " + Quoted(fifo)}) &&
+           tmux_.Run({"send-keys", "-t", "door", "Enter"});
+  }
+
+  PaneWatch& pane() { return *pane_; }
+  const std::string& screen() const { return pane_->screen; }
+  std::string Errors() const { return Slurp(errors_); }
+  bool Keys(const std::string& keys) { return tmux_.Run({"send-keys", "-t", "door", keys}).has_value(); }
+
+  // Chooses Exit Door; false when the door did not end.
+  bool Exit() {
+    return Keys("4") && pane_->AwaitCondition([&] { return std::filesystem::exists(status_); });
+  }
+  // Closes the pane; the door's exit status.
+  std::string Close() {
+    Keys("Enter");
+    EXPECT_TRUE(pane_->AwaitEnd());
+    return Slurp(status_);
+  }
+
+ private:
+  DoorDirectory door_;
+  TmuxServer tmux_;
+  std::string status_ = door_.Beside("status").string();
+  std::string errors_ = door_.Beside("errors").string();
+  std::string pid_ = door_.Beside("pid").string();
+  int paneOutput_ = -1;
+  std::optional<PaneWatch> pane_;
+};
+
 TEST(LocalCallE2e, ShowsBannerMenuAndStatusRowsOnTheSysopsTerminal) {
   if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-  DoorDirectory door;  // the sample DOOR.SYS is a local call
-  TmuxServer tmux;
-
-  // The pane's output is copied into a FIFO, so the test wakes when the
-  // pane changes and sees the end of the pane as the FIFO's end.
-  const std::string fifo = door.Beside("pane.fifo").string();
-  const std::string status = door.Beside("status").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  int paneOutput = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(paneOutput, 0);
-  // The door starts only after the copy is in place: on the first ENTER. The
-  // pane stays until a second ENTER, so the screen the door left is seen.
-  const std::string command = "read gate; " + Quoted(REELIX_BINARY) + " reelix.cfg; echo $? > " +
-                              Quoted(status) + "; read end";
-  ASSERT_TRUE(tmux.Run({"new-session", "-d", "-x", "80", "-y", "25", "-s", "door", "-c",
-                        door.path().string(), "-e", "LC_ALL=C.UTF-8", command}));
-  ASSERT_TRUE(tmux.Run({"pipe-pane", "-t", "door", "-O", "cat >> " + Quoted(fifo)}));
-  ASSERT_TRUE(tmux.Run({"send-keys", "-t", "door", "Enter"}));
-
-  PaneWatch pane{tmux, "door", paneOutput};
-  const bool drawn = pane.Await([](const std::string& screen) {
+  DoorInPane door;
+  ASSERT_TRUE(door.Start(80, 25, "export LC_ALL=C.UTF-8"));
+  const bool drawn = door.pane().Await([](const std::string& screen) {
     std::vector<std::string> rows = Rows(screen);
-    return rows.size() >= 25 && Has(screen, "Enter The Number Of Your Choice?") &&
-           Has(rows[23], "SAM SYSOP");
+    return rows.size() >= 25 && MenuShown(screen) && Has(rows[23], "SAM SYSOP");
   });
-  const std::string& screen = pane.screen;
+  const std::string& screen = door.screen();
   ASSERT_TRUE(drawn) << screen;
   const std::vector<std::string> rows = Rows(screen);
   EXPECT_TRUE(Has(rows[0], "╔")) << screen;
@@ -75,18 +118,108 @@ TEST(LocalCallE2e, ShowsBannerMenuAndStatusRowsOnTheSysopsTerminal) {
   EXPECT_TRUE(Has(rows[23], "Reelix V4.0")) << rows[23];
   EXPECT_TRUE(Has(rows[24], "Sec(0)=110")) << rows[24];
   EXPECT_TRUE(Has(rows[24], "Times On=42")) << rows[24];
+  EXPECT_FALSE(Has(screen, "not shown")) << "the console fits: " << screen;
 
-  ASSERT_TRUE(tmux.Run({"send-keys", "-t", "door", "4"}));
-  ASSERT_TRUE(pane.AwaitCondition([&] { return std::filesystem::exists(status); }))
-      << "the door did not end:\n" << screen;
+  ASSERT_TRUE(door.Exit()) << "the door did not end:\n" << door.screen();
   // The goodbye was drawn, and leaving the screen did not wipe it.
-  EXPECT_TRUE(Has(pane.screen, "Thank you for using Reelix")) << pane.screen;
-  EXPECT_TRUE(Has(pane.screen, "Please wait while Demo BBS reloads.")) << pane.screen;
-  ASSERT_TRUE(tmux.Run({"send-keys", "-t", "door", "Enter"}));
-  EXPECT_TRUE(pane.AwaitEnd());
-  close(paneOutput);
-  std::ifstream exitStatus(status);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(exitStatus), {}), "0\n");
+  EXPECT_TRUE(Has(door.screen(), "Thank you for using Reelix")) << door.screen();
+  EXPECT_TRUE(Has(door.screen(), "Please wait while Demo BBS reloads.")) << door.screen();
+  EXPECT_EQ(door.Close(), "0\n");
+  EXPECT_EQ(door.Errors(), "");
+}
+
+// Outside a UTF-8 locale the boxes and blocks come from the terminal's own
+// line-drawing set (double lines as single ones).
+TEST(LocalCallE2e, DrawsBoxesAndBlocksOutsideAUtf8Locale) {
+  if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* name;
+    const char* settings;
+  };
+  const Case cases[] = {
+      {"LANG=C", "unset LC_ALL LC_CTYPE; export LANG=C"},
+      {"LANG names a locale this system lacks", "unset LC_ALL LC_CTYPE; export LANG=xx_XX.UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DoorInPane door;
+    ASSERT_TRUE(door.Start(80, 25, c.settings));
+    const bool drawn = door.pane().Await([](const std::string& screen) {
+      std::vector<std::string> rows = Rows(screen);
+      return rows.size() >= 25 && MenuShown(screen) && Has(rows[23], "SAM SYSOP");
+    });
+    const std::string& screen = door.screen();
+    ASSERT_TRUE(drawn) << screen;
+    const std::vector<std::string> rows = Rows(screen);
+    EXPECT_TRUE(Has(rows[0], "┌──────")) << screen;
+    EXPECT_TRUE(Has(rows[0], "┐")) << screen;
+    EXPECT_TRUE(Has(rows[1], "│")) << screen;
+    EXPECT_TRUE(Has(screen, "█")) << screen;
+    EXPECT_TRUE(Has(screen, "▒")) << screen;
+    EXPECT_TRUE(Has(rows[23], "(LOCAL) SAM SYSOP")) << rows[23];
+    ASSERT_TRUE(door.Exit()) << "the door did not end:\n" << door.screen();
+    EXPECT_EQ(door.Close(), "0\n");
+  }
+}
+
+// The door still serves its caller; the sysop is told in one line why the
+// console is not drawn, and nothing is drawn.
+TEST(LocalCallE2e, ATerminalThatCannotCarryTheConsoleIsSaidSo) {
+  if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* settings;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"unset TERM", "TERM is not set"},
+      {"export TERM=dumb", "TERM=dumb has no cursor addressing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    DoorInPane door;
+    ASSERT_TRUE(door.Start(80, 25, std::string("export LC_ALL=C.UTF-8; ") + c.settings));
+    const std::string told = std::string("Lintel: the local console is headless: ") + c.why + "\n";
+    EXPECT_TRUE(door.pane().AwaitCondition([&] { return door.Errors() == told; }))
+        << door.Errors();
+    EXPECT_FALSE(MenuShown(door.screen())) << door.screen();
+  }
+}
+
+// In place of the rows and columns it cannot show, the terminal shows one
+// line saying so; the rest of the console is drawn as in a large enough one,
+// and the line stays in the frame left after the door (which the shell's
+// next line may scroll).
+TEST(LocalCallE2e, ATerminalTooSmallSaysWhatItCuts) {
+  if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    int columns, rows;
+    size_t noticeRow;
+    const char* notice;
+    size_t lowRow;  // a row near the notice, and what the console draws there
+    const char* lowText;
+  };
+  const Case cases[] = {
+      {80, 24, 23, "This terminal is 80 x 24, the console 80 x 25: rows 24-25 not shown",
+       21, "╚════"},
+      {70, 30, 25, "This terminal is 70 x 30, the console 80 x 25: columns 71-80 not shown",
+       24, "Sec(0)=110"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    DoorInPane door;
+    ASSERT_TRUE(door.Start(c.columns, c.rows, "export LC_ALL=C.UTF-8"));
+    // The status rows are drawn after the menu.
+    auto drawnToTheNotice = [&](const std::string& screen) {
+      std::vector<std::string> rows = Rows(screen);
+      return MenuShown(screen) && rows.size() > c.noticeRow && Has(rows[c.noticeRow], c.notice) &&
+             Has(rows[c.lowRow], c.lowText);
+    };
+    ASSERT_TRUE(door.pane().Await(drawnToTheNotice)) << door.screen();
+    EXPECT_TRUE(Has(Rows(door.screen())[0], "╔")) << door.screen();
+    ASSERT_TRUE(door.Exit()) << "the door did not end:\n" << door.screen();
+    EXPECT_TRUE(Has(door.screen(), c.notice)) << door.screen();
+    EXPECT_EQ(door.Close(), "0\n");
+  }
 }
 
 }  // namespace

@@ -15,6 +15,29 @@ namespace e2e {
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+// The VT100 line-drawing pieces (terminfo's acsc letters) the door uses.
+const char* LineDrawingGlyph(char piece) {
+  switch (piece) {
+    case 'l': return "┌";
+    case 'k': return "┐";
+    case 'm': return "└";
+    case 'j': return "┘";
+    case 't': return "├";
+    case 'u': return "┤";
+    case 'v': return "┴";
+    case 'w': return "┬";
+    case 'n': return "┼";
+    case 'q': return "─";
+    case 'x': return "│";
+    case '0': return "█";
+    case 'a': return "▒";
+    case 'h': return "░";
+    case 'f': return "°";
+    case 'g': return "±";
+    default: return nullptr;
+  }
+}
 }  // namespace
 
 bool TmuxInstalled() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
@@ -54,7 +77,9 @@ std::optional<std::string> TmuxServer::Run(const std::vector<std::string>& args)
 }
 
 void PaneWatch::Capture() {
-  if (auto captured = tmux_.Run({"capture-pane", "-p", "-t", pane_})) screen = *captured;
+  if (auto captured = tmux_.Run({"capture-pane", "-p", "-e", "-t", pane_})) {
+    screen = AsShown(*captured);
+  }
 }
 
 bool PaneWatch::Await(const std::function<bool(const std::string&)>& shown) {
@@ -101,6 +126,31 @@ std::vector<std::string> Rows(const std::string& screen) {
   std::istringstream in(screen);
   for (std::string row; std::getline(in, row);) rows.push_back(row);
   return rows;
+}
+
+
+std::string AsShown(const std::string& escaped) {
+  std::string shown;
+  bool lineDrawing = false;
+  for (size_t i = 0; i < escaped.size(); ++i) {
+    const char c = escaped[i];
+    if (c == '\x1b') {
+      // A control sequence (colours): ESC [, parameters, one final byte.
+      if (i + 1 < escaped.size() && escaped[i + 1] == '[') {
+        i += 2;
+        while (i < escaped.size() && !(escaped[i] >= 0x40 && escaped[i] <= 0x7E)) ++i;
+      } else {
+        ++i;
+      }
+    } else if (c == '\x0e' || c == '\x0f') {
+      lineDrawing = c == '\x0e';
+    } else if (const char* glyph = lineDrawing ? LineDrawingGlyph(c) : nullptr) {
+      shown += glyph;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
 }
 
 }  // namespace e2e

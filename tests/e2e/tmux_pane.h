@@ -1,6 +1,8 @@
 // A tmux server of the test's own and a watch on one of its panes, for the
 // checks that need a real terminal drawn by ncurses: the pane's screen is
-// read with capture-pane, and each wait wakes when the pane's output changes.
+// read with capture-pane as a sysop would see it (pieces of the terminal's
+// line-drawing set shown as their glyphs), and each wait wakes when the
+// pane's output changes.
 #pragma once
 
 #include <chrono>
@@ -36,7 +38,7 @@ class PaneWatch {
   PaneWatch(const TmuxServer& tmux, std::string pane, int output)
       : tmux_(tmux), pane_(std::move(pane)), output_(output) {}
 
-  std::string screen;  // the last capture
+  std::string screen;  // the last capture, as shown
 
   // Until shown(screen) holds; false at the deadline or the pane's end.
   bool Await(const std::function<bool(const std::string&)>& shown);
@@ -58,5 +60,10 @@ class PaneWatch {
 
 // The rows of a captured screen.
 std::vector<std::string> Rows(const std::string& screen);
+
+// A capture with its escape sequences (capture-pane -e) as the terminal shows
+// it: without colours, and with the line-drawing set's pieces (between SO and
+// SI) as the glyphs they draw.
+std::string AsShown(const std::string& escaped);
 
 }  // namespace e2e

@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -186,6 +187,58 @@ TEST_F(PlacedConsoleTest, LocalCallDrawsOnTheStandardStreams) {
   EXPECT_EQ(drawn, 1);
   EXPECT_NE(CallerGot().find("MENU"), std::string::npos) << "the sysop is at this terminal";
   EXPECT_EQ(SysopGot(), "");
+}
+
+// A terminal that cannot carry the console leaves it headless, and the sysop
+// is told why on standard error.
+TEST_F(PlacedConsoleTest, ATerminalThatCannotCarryTheConsoleIsSaidSo) {
+  struct Case {
+    const char* name;
+    const char* term;  // nullptr: unset
+    bool local;        // else the caller is on standard input and output
+    const char* told;
+  };
+  const Case cases[] = {
+      {"TERM unset, local call", nullptr, true,
+       "Lintel: the local console is headless: TERM is not set\n"},
+      {"no cursor addressing, local call", "dumb", true,
+       "Lintel: the local console is headless: TERM=dumb has no cursor addressing\n"},
+      {"unknown type, local call", "lintel-no-such\033[2J", true,
+       "Lintel: the local console is headless: TERM=lintel-no-such?[2J is a terminal type this "
+       "system does not know\n"},
+      {"no cursor addressing, named terminal", "dumb", false, "cannot be drawn on: TERM=dumb "
+       "has no cursor addressing; the local console stays headless\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int terminal = c.local ? callerSlave_ : sysopSlave_;
+    termios before{};
+    tcgetattr(terminal, &before);
+    int drawn = InChild(sysopPath_.c_str(), false, [&] {
+      if (c.term != nullptr) setenv("TERM", c.term, 1); else unsetenv("TERM");
+      PosixProcessRunner processes;
+      PlacedConsole console(processes);
+      console.PlaceFor(c.local, c.local ? -1 : 0);
+      ScreenModel screen;
+      screen.Write("MENU");
+      console.Present(screen);
+      return console.InputFd() >= 0 ? 1 : 0;
+    });
+    EXPECT_EQ(drawn, 0) << "headless";
+    EXPECT_EQ(CallerGot(), "");
+    EXPECT_EQ(SysopGot(), "");
+    termios after{};
+    tcgetattr(terminal, &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag) << "the terminal's modes are put back";
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    const std::string errors = ErrorsGot();
+    if (c.local) {
+      EXPECT_EQ(errors, c.told);
+    } else {
+      EXPECT_NE(errors.find(c.told), std::string::npos) << errors;
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/command_line.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/line_source.h"
 #include "platform/machine_helpers.h"
 #include "platform/run_time_error.h"
 #include "platform/serial_driver.h"
@@ -161,6 +162,10 @@ void DoorStartUp() {
   SetHangUpHandler(CarrierLost);
   ArmTimer(30, OnTimeCheck);
   if (!callerRecord.localMode) {
+    // DOOR32.SYS names the caller's line itself; comm type 2 is a telnet call.
+    if (callerRecord.dropFileKind == DropFileKind::Door32Sys) {
+      HandOverLine(callerRecord.lineHandle, callerRecord.commType == 2);
+    }
     SerialOpen(callerRecord.comPort, callerRecord.comIrq, 8, 0, 0, 2);
     SetCarrierHandler(OnCarrierEvent);
     EnableCarrierEvent(true);

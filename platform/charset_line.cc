@@ -132,6 +132,8 @@ bool CharsetLine::CarrierPresent() { return inner_.CarrierPresent(); }
 
 int CharsetLine::InputFd() const { return inner_.InputFd(); }
 
+bool CharsetLine::Reopenable() const { return inner_.Reopenable(); }
+
 void CharsetLine::Decide(bool utf8) {
   decided_ = true;
   utf8_ = utf8;

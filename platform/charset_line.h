@@ -36,6 +36,7 @@ class CharsetLine : public SerialLine {
   void FlushInput() override;
   bool CarrierPresent() override;
   int InputFd() const override;
+  bool Reopenable() const override;
 
   bool decided() const { return decided_; }
   bool utf8() const { return utf8_; }

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/line_source.h"
 #include "platform/run_time_error.h"
+#include "platform/tcp_connect.h"
 
 namespace lintel {
 
@@ -104,7 +106,8 @@ int OpenTerminal(const std::string& path) {
 struct PosixSerialLine::State {
   int inFd = -1;
   int outFd = -1;
-  bool ownsFd = true;  // false for standard input and output
+  bool ownsFd = true;  // false for standard input and output and an inherited handle
+  bool reopenable = true;  // false where closing and opening again would lose the caller
   bool inputIsTty = false;
   bool gone = false;   // the peer hung up; sticky until the next Open
   std::string received;
@@ -176,19 +179,40 @@ void PosixSerialLine::Open(int16_t port, int16_t, int16_t dataBits, int16_t pari
   WantedSettings wanted = CheckSettings(dataBits, parity, rate, flowControl);
 
   state_ = std::make_unique<State>();
-  std::string path = SerialDevicePath(port);
-  if (path == "stdio") {
-    state_->inFd = 0;
-    state_->outFd = 1;
-    state_->ownsFd = false;
-  } else {
-    int fd = OpenTerminal(path);
-    if (fd < 0) {
-      int error = errno;
-      Close();
-      RaiseRunTimeError(error == ENOTTY ? int16_t{kDeviceIoError} : ErrorCodeForErrno(error));
+  LineSource source = SourceForPort(port);
+  auto fail = [this](int16_t code) {
+    Close();
+    RaiseRunTimeError(code);
+  };
+  switch (source.kind) {
+    case LineKind::Stdio:
+      state_->inFd = 0;
+      state_->outFd = 1;
+      state_->ownsFd = false;
+      state_->reopenable = false;
+      break;
+    case LineKind::Inherited:
+      // The host owns the descriptor: it is used as found and never closed.
+      if (source.fd < 0 || fcntl(source.fd, F_GETFD) == -1) fail(kDeviceIoError);
+      state_->inFd = state_->outFd = source.fd;
+      state_->ownsFd = false;
+      state_->reopenable = false;
+      break;
+    case LineKind::Device: {
+      int fd = OpenTerminal(source.path);
+      if (fd < 0) fail(errno == ENOTTY ? int16_t{kDeviceIoError} : ErrorCodeForErrno(errno));
+      state_->inFd = state_->outFd = fd;
+      break;
     }
-    state_->inFd = state_->outFd = fd;
+    case LineKind::Tcp: {
+      // The host's server takes one connection per call: a second one would
+      // not reach the caller.
+      int fd = ConnectTcp(source.host, source.service);
+      if (fd < 0) fail(ErrorCodeForErrno(errno));
+      state_->inFd = state_->outFd = fd;
+      state_->reopenable = false;
+      break;
+    }
   }
   state_->inputIsTty = isatty(state_->inFd);
   try {
@@ -274,5 +298,7 @@ bool PosixSerialLine::CarrierPresent() {
 }
 
 int PosixSerialLine::InputFd() const { return state_ == nullptr ? -1 : state_->inFd; }
+
+bool PosixSerialLine::Reopenable() const { return state_ == nullptr || state_->reopenable; }
 
 }  // namespace lintel

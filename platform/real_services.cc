@@ -2,12 +2,16 @@
 
 #include "platform/charset_line.h"
 #include "platform/placed_console.h"
+#include "platform/telnet_switch.h"
 
 namespace lintel {
 
+// The caller's line is layered: the raw line, telnet where it is wanted, then
+// the caller's character set, so the code-page layer works on data bytes only.
 struct RealServices::Parts {
   PosixSerialLine serial;
-  CharsetLine callerLine{serial, CharsetFromEnvironment()};
+  TelnetSwitch telnet{serial};
+  CharsetLine callerLine{telnet, CharsetFromEnvironment()};
   RealClock clock;
   PosixProcessRunner processes;
   PlacedConsole console{processes};

@@ -1,6 +1,7 @@
-// The real machine services for the door program: the serial line, the
-// clock, child processes, and the local console, which stays headless until
-// the start-up places it where the call leaves room for it.
+// The real machine services for the door program: the caller's line (raw,
+// telnet where wanted, the caller's character set), the clock, child
+// processes, and the local console, which stays headless until the start-up
+// places it where the call leaves room for it.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,6 @@
-// The caller's line: a serial port, a pty, or standard input and output.
-// Abstract so it can be faked in tests; PosixSerialLine is the real one.
+// The caller's line: a serial port, a pty, standard input and output, a
+// descriptor the host handed over, or a connection to the host's socket
+// server. Abstract so it can be faked in tests; PosixSerialLine is the real one.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,10 @@ namespace lintel {
 class SerialLine {
  public:
   virtual ~SerialLine() = default;
-  // port 1-4 selects LINTEL_COM<n>: a terminal device, or standard input and
-  // output ("stdio", also when unset); 0 opens nothing. A named path that is
-  // not a terminal is refused (device I/O error) before a byte reaches it.
+  // port 1-4 opens the line the drop file handed over, else LINTEL_COM<n>'s
+  // (see line_source.h); 0 opens nothing. A named path that is not a
+  // terminal, a handed-over handle that is not open and a server that does
+  // not answer are refused (run-time errors) before a byte is sent.
   // rate 0 keeps the line's speed; flowControl 2 is hardware handshake.
   virtual void Open(int16_t port, int16_t irq, int16_t dataBits, int16_t parity, int32_t rate,
                     int16_t flowControl) = 0;
@@ -30,6 +32,9 @@ class SerialLine {
   virtual bool CarrierPresent() = 0;
   // Descriptor to wait on for input, -1 when there is none.
   virtual int InputFd() const = 0;
+  // False for a line that closing and opening again would not give back:
+  // standard input and output, a handed-over handle, a TCP connection.
+  virtual bool Reopenable() const = 0;
 };
 
 class PosixSerialLine : public SerialLine {
@@ -45,6 +50,7 @@ class PosixSerialLine : public SerialLine {
   void FlushInput() override;
   bool CarrierPresent() override;
   int InputFd() const override;
+  bool Reopenable() const override;
 
  private:
   struct State;

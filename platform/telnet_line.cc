@@ -158,4 +158,6 @@ bool TelnetLine::CarrierPresent() { return state_->inner.CarrierPresent(); }
 
 int TelnetLine::InputFd() const { return state_->inner.InputFd(); }
 
+bool TelnetLine::Reopenable() const { return state_->inner.Reopenable(); }
+
 }  // namespace lintel

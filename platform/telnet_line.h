@@ -29,6 +29,7 @@ class TelnetLine : public SerialLine {
   void FlushInput() override;
   bool CarrierPresent() override;
   int InputFd() const override;
+  bool Reopenable() const override;
 
  private:
   struct State;

@@ -60,13 +60,17 @@ std::string TimeoutMessage(int16_t limitSeconds) {
 }
 
 // Reopens the port of an idle remote call; a carrier missing afterwards is a
-// lost carrier.
+// lost carrier. A line the door cannot open again (standard input and output,
+// a handle the host passed down, the host's socket server) keeps the pause
+// and the carrier test but stays open: closing it would lose the caller.
 void ResetSerialPort() {
   CallerRecord& r = callerRecord;
+  const SerialLine* line = CurrentServices().serial;
+  const bool reopen = line == nullptr || line->Reopenable();
   EnableCarrierEvent(false);
-  SerialClose();
+  if (reopen) SerialClose();
   WaitSeconds(2);
-  SerialOpen(r.comPort, r.comIrq, 8, 0, 0, 2);
+  if (reopen) SerialOpen(r.comPort, r.comIrq, 8, 0, 0, 2);
   if (SerialCarrier() != 0) {
     CarrierLost();
     return;

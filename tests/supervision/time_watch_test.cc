@@ -231,6 +231,41 @@ TEST_F(TimeWatchTest, CarrierMissingAfterAPortResetEndsTheCall) {
   EXPECT_EQ(LocalScreen().RowText(10).substr(19, 16), "Carrier lost ...");
 }
 
+// Standard input and output, a handle the host passed down and the host's
+// socket server are never closed or opened again: only the pause and the
+// carrier test remain.
+TEST_F(TimeWatchTest, PortResetOfALineThatCannotReopenKeepsThePauseAndTheCarrierEvent) {
+  serial.reopenable = false;
+  float lastKeyTime = static_cast<float>(SecondsSinceMidnight());
+  clock.Advance(52);
+
+  CheckIdleTime(lastKeyTime);
+
+  EXPECT_EQ(serial.opens, 1);  // the fixture's own open
+  EXPECT_EQ(serial.closes, 0);
+  EXPECT_NEAR(clock.elapsed, 52 + 2 * 18 / 18.2, 1e-9);
+  RaiseCarrierEvent();
+  EXPECT_THROW(EventCheck(), ProgramEnd);
+  EXPECT_EQ(LocalScreen().RowText(10).substr(19, 16), "Carrier lost ...");
+}
+
+TEST_F(TimeWatchTest, PortResetOfALineThatCannotReopenStillEndsACallWithoutCarrier) {
+  serial.reopenable = false;
+  float lastKeyTime = static_cast<float>(SecondsSinceMidnight());
+  clock.Advance(110);
+  int closesInThePause = -1;
+  clock.At(1, [&] {
+    serial.carrier = false;
+    closesInThePause = serial.closes;
+  });
+
+  EXPECT_THROW(CheckIdleTime(lastKeyTime), ProgramEnd);
+
+  EXPECT_EQ(closesInThePause, 0);
+  EXPECT_EQ(serial.opens, 1);  // the fixture's own open
+  EXPECT_EQ(LocalScreen().RowText(10).substr(19, 16), "Carrier lost ...");
+}
+
 TEST_F(TimeWatchTest, SecondsUntilIdleWatchIsTheNextWindowOrTheLimit) {
   struct UntilCase {
     const char* name;

@@ -31,6 +31,7 @@ class FakeSerialLine : public SerialLine {
   void FlushInput() override { incoming.clear(); }
   bool CarrierPresent() override { return carrier; }
   int InputFd() const override { return -1; }
+  bool Reopenable() const override { return reopenable; }
 
   // What the caller received; TakeSent empties it.
   std::string sent;
@@ -39,6 +40,7 @@ class FakeSerialLine : public SerialLine {
   std::deque<char> incoming;
   void Type(std::string_view bytes) { incoming.insert(incoming.end(), bytes.begin(), bytes.end()); }
   bool carrier = true;
+  bool reopenable = true;
   bool open = false;
   int opens = 0;
   int closes = 0;

@@ -1,0 +1,64 @@
+#include "platform/line_source.h"
+
+#include "platform/serial_line.h"
+#include "platform/state_reset.h"
+
+namespace lintel {
+
+namespace {
+
+struct HandedLine {
+  bool given = false;
+  int handle = 0;
+  bool telnetCall = false;
+};
+
+HandedLine handedLine;
+const StateReset handedLineReset{ToDefaults(handedLine)};
+
+constexpr std::string_view kTcpPrefix = "tcp:";
+
+LineSource TcpSource(std::string_view address) {
+  LineSource source;
+  source.kind = LineKind::Tcp;
+  size_t colon = address.rfind(':');
+  if (colon == std::string_view::npos) {
+    source.host = address;  // no port: the connect fails and says so
+    return source;
+  }
+  std::string_view host = address.substr(0, colon);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+    host = host.substr(1, host.size() - 2);
+  }
+  source.host = host;
+  source.service = address.substr(colon + 1);
+  return source;
+}
+
+}  // namespace
+
+void HandOverLine(int handle, bool telnetCall) { handedLine = {true, handle, telnetCall}; }
+
+LineSource SourceForPort(int port) {
+  if (!handedLine.given) return ParseLineSetting(SerialDevicePath(port));
+  LineSource source;
+  if (handedLine.handle != 0) {
+    source.kind = LineKind::Inherited;
+    source.fd = handedLine.handle;
+  }
+  source.telnetCall = handedLine.telnetCall;
+  return source;
+}
+
+LineSource ParseLineSetting(const std::string& setting) {
+  if (setting == "stdio") return {};
+  if (setting.starts_with(kTcpPrefix)) {
+    return TcpSource(std::string_view(setting).substr(kTcpPrefix.size()));
+  }
+  LineSource source;
+  source.kind = LineKind::Device;
+  source.path = setting;
+  return source;
+}
+
+}  // namespace lintel

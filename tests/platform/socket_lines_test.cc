@@ -1,0 +1,213 @@
+// The caller's line as socket-era hosts hand it over: a descriptor passed
+// down (a socket or a terminal) and a connection to the host's own server.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/line_source.h"
+#include "platform/run_time_error.h"
+#include "platform/serial_line.h"
+#include "platform/state_reset.h"
+
+namespace lintel {
+namespace {
+
+void OpenPort1(SerialLine& line) { line.Open(1, 0, 8, 0, 0, 2); }
+
+// Reads count bytes from fd, or what came before it stayed quiet for 5 s.
+std::string ReadFd(int fd, size_t count) {
+  std::string got;
+  char chunk[256];
+  while (got.size() < count) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 5000) <= 0) break;
+    ssize_t n = read(fd, chunk, std::min(sizeof chunk, count - got.size()));
+    if (n <= 0) break;
+    got.append(chunk, n);
+  }
+  return got;
+}
+
+// Reads one byte from the line, waiting up to 5 s for it.
+int ReadLineByte(SerialLine& line) {
+  for (int waits = 0; waits < 50 && !line.HasInput(); ++waits) {
+    pollfd p{line.InputFd(), POLLIN, 0};
+    poll(&p, 1, 100);
+  }
+  return line.ReadByte();
+}
+
+// Waits up to 5 s for the line to see its peer gone.
+bool CarrierGoes(SerialLine& line) {
+  for (int waits = 0; waits < 50; ++waits) {
+    line.HasInput();
+    if (!line.CarrierPresent()) return true;
+    pollfd p{line.InputFd(), POLLIN, 0};
+    poll(&p, 1, 100);
+  }
+  return false;
+}
+
+// A listening socket on a free loopback port.
+struct Server {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int port = 0;
+  Server() {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), size), 0);
+    EXPECT_EQ(listen(fd, 1), 0);
+    EXPECT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    port = ntohs(address.sin_port);
+  }
+  ~Server() { close(fd); }
+  std::string Setting() const { return "tcp:127.0.0.1:" + std::to_string(port); }
+  int Accept() const {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 5000) <= 0) return -1;
+    return accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+  }
+};
+
+class SocketLinesTest : public ::testing::Test {
+ protected:
+  // A port setting that would be refused, to show that it is not used.
+  SocketLinesTest() { setenv("LINTEL_COM1", "/dev/null", 1); }
+  ~SocketLinesTest() override {
+    ResetEveryState();
+    unsetenv("LINTEL_COM1");
+  }
+};
+
+TEST_F(SocketLinesTest, AHandedOverSocketIsTheLineAndStaysOpenAfterIt) {
+  int sockets[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets), 0);
+  const int caller = sockets[0];
+  const int handle = sockets[1];
+  HandOverLine(handle, true);
+  PosixSerialLine line;
+  OpenPort1(line);
+
+  EXPECT_EQ(line.InputFd(), handle);
+  EXPECT_FALSE(line.Reopenable());
+  ASSERT_TRUE(line.Send("menu\xff"));
+  EXPECT_EQ(ReadFd(caller, 5), "menu\xff") << "the raw line sends bytes as they are";
+  ASSERT_EQ(write(caller, "4", 1), 1);
+  EXPECT_EQ(ReadLineByte(line), '4');
+  line.Close();
+
+  // The host's descriptor is neither closed nor shut down: the host takes the caller back.
+  EXPECT_NE(fcntl(handle, F_GETFD), -1);
+  ASSERT_EQ(write(handle, "host", 4), 4);
+  EXPECT_EQ(ReadFd(caller, 4), "host");
+
+  OpenPort1(line);
+  close(caller);
+  EXPECT_TRUE(CarrierGoes(line));
+  line.Close();
+  close(handle);
+}
+
+TEST_F(SocketLinesTest, AHandedOverTerminalIsMadeRawAndGivenBackAsFound) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(slave, 0);
+  termios found{};
+  ASSERT_EQ(tcgetattr(slave, &found), 0);
+  ASSERT_TRUE(found.c_lflag & ECHO);
+  HandOverLine(slave, false);
+  PosixSerialLine line;
+  OpenPort1(line);
+
+  termios during{};
+  ASSERT_EQ(tcgetattr(slave, &during), 0);
+  EXPECT_FALSE(during.c_lflag & (ECHO | ICANON));
+  line.Close();
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave, &after), 0);
+  EXPECT_EQ(after.c_lflag, found.c_lflag);
+  EXPECT_EQ(after.c_iflag, found.c_iflag);
+  EXPECT_EQ(after.c_oflag, found.c_oflag);
+  EXPECT_NE(fcntl(slave, F_GETFD), -1);
+  close(slave);
+  close(master);
+}
+
+TEST_F(SocketLinesTest, AHandleThatIsNotOpenIsADeviceErrorAndNothingIsSent) {
+  int closed = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(closed, 0);
+  close(closed);
+  for (int handle : {closed, -1, 99999}) {
+    SCOPED_TRACE(handle);
+    HandOverLine(handle, true);
+    PosixSerialLine line;
+    try {
+      OpenPort1(line);
+      ADD_FAILURE() << "opened";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.code, kDeviceIoError);
+    }
+    EXPECT_EQ(line.InputFd(), -1);
+    EXPECT_TRUE(line.Send("sent"));  // nothing is open, nothing is written
+  }
+}
+
+TEST_F(SocketLinesTest, TcpLineConnectsToTheHostsServerAndCarriesPlainBytes) {
+  Server server;
+  setenv("LINTEL_COM1", server.Setting().c_str(), 1);
+  PosixSerialLine line;
+  OpenPort1(line);
+  int host = server.Accept();
+  ASSERT_GE(host, 0);
+
+  EXPECT_FALSE(line.Reopenable());
+  ASSERT_TRUE(line.Send(std::string("\xff\xfb\x01\r\n", 5)));
+  EXPECT_EQ(ReadFd(host, 5), "\xff\xfb\x01\r\n");
+  ASSERT_EQ(write(host, "\xff", 1), 1);
+  EXPECT_EQ(ReadLineByte(line), 0xff);
+
+  // The host closing its side is a lost carrier; the door's close ends the connection.
+  ASSERT_EQ(shutdown(host, SHUT_WR), 0);
+  EXPECT_TRUE(CarrierGoes(line));
+  line.Close();
+  EXPECT_EQ(ReadFd(host, 1), "");
+  close(host);
+}
+
+TEST_F(SocketLinesTest, TcpLineThatCannotConnectIsADeviceError) {
+  std::string refusing;
+  {
+    Server gone;
+    refusing = gone.Setting();
+  }
+  for (const std::string& setting :
+       {refusing, std::string("tcp:"), std::string("tcp:127.0.0.1"),
+        std::string("tcp:127.0.0.1:no-such-service"), std::string("tcp::23")}) {
+    SCOPED_TRACE(setting);
+    setenv("LINTEL_COM1", setting.c_str(), 1);
+    PosixSerialLine line;
+    try {
+      OpenPort1(line);
+      ADD_FAILURE() << "opened";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.code, kDeviceIoError);
+    }
+    EXPECT_EQ(line.InputFd(), -1);
+  }
+}
+
+}  // namespace
+}  // namespace lintel

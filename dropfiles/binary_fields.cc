@@ -44,6 +44,10 @@ std::string GetText(std::string_view record, size_t offset, size_t width) {
   return std::string(record.substr(offset, width));
 }
 
+std::string GetText(std::string_view record, TextField field) {
+  return GetText(record, field.offset, field.width);
+}
+
 void PutInt16(std::string& record, size_t offset, int16_t value) {
   PutUnsigned(record, offset, 2, static_cast<uint16_t>(value));
 }

@@ -10,11 +10,18 @@
 
 namespace lintel {
 
+// A fixed-width text field of a record.
+struct TextField {
+  size_t offset;
+  size_t width;
+};
+
 int16_t GetInt16(std::string_view record, size_t offset);
 int32_t GetInt32(std::string_view record, size_t offset);
 uint8_t GetByte(std::string_view record, size_t offset);
 // The bytes as they stand, NULs and blanks included.
 std::string GetText(std::string_view record, size_t offset, size_t width);
+std::string GetText(std::string_view record, TextField field);
 
 void PutInt16(std::string& record, size_t offset, int16_t value);
 void PutInt32(std::string& record, size_t offset, int32_t value);

@@ -1,6 +1,7 @@
 #include "dropfiles/door_sys.h"
 
 #include <array>
+#include <string>
 
 #include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
@@ -12,7 +13,64 @@ namespace lintel {
 
 namespace {
 
-constexpr int kDoorSysLines = 52;
+// The 52 lines, counted from 1, as the reader takes them and the writer
+// puts them back.
+enum DoorSysLine : size_t {
+  kComPort = 1,
+  kBaud = 2,
+  kParity = 3,
+  kNodeNumber = 4,
+  kLockedRate = 5,
+  kStatusLine = 6,
+  kPrinter = 7,
+  kPageBell = 8,
+  kCallerAlarm = 9,
+  kUserName = 10,
+  kCity = 11,
+  kHomePhone = 12,
+  kDataPhone = 13,
+  kPassword = 14,
+  kSecurityLevel = 15,
+  kTimesOn = 16,
+  kLastCallDate = 17,
+  kSecondsLeft = 18,
+  kMinutesLeft = 19,
+  kGraphics = 20,
+  kPageLength = 21,
+  kExpertMode = 22,
+  kConferencesRegistered = 23,
+  kConferenceLeft = 24,  // read, not used; written as "0"
+  kExpirationDate = 25,
+  kUserRecordNumber = 26,
+  kDefaultProtocol = 27,
+  kUploads = 28,
+  kDownloads = 29,
+  kDownloadKToday = 30,
+  kDownloadKDailyLimit = 31,
+  kBirthDate = 32,
+  kMainDirectory = 33,
+  kGenDirectory = 34,
+  kSysopName = 35,
+  kAlias = 36,
+  kEventTime = 37,
+  kErrorCorrecting = 38,
+  kLine39 = 39,
+  kNetwork = 40,
+  kDefaultColor = 41,
+  kTimeCredit = 42,
+  kLastFileScanDate = 43,
+  kLogonTime = 44,
+  kLastCallTime = 45,
+  kDailyFileLimit = 46,
+  kFilesDownloadedToday = 47,
+  kUploadKTotal = 48,
+  kDownloadKTotal = 49,
+  kComment = 50,
+  kDoorsOpened = 51,
+  kMessagesLeft = 52,
+};
+
+constexpr size_t kDoorSysLines = 52;
 constexpr int64_t kShortestDoorSys = 12;
 
 // A flag line counts only as exactly "Y": a lower-case y is false.
@@ -42,129 +100,131 @@ void ReadDoorSys() {
   std::array<std::string, kDoorSysLines + 1> line;  // line[1] to line[52]
   {
     TextFileReader file(DropFileOpenPath());
-    for (int n = 1; n <= kDoorSysLines; ++n) line[n] = Trim(file.NextLine());
+    for (size_t n = 1; n <= kDoorSysLines; ++n) line[n] = Trim(file.NextLine());
   }
 
-  r.comPortText = line[1];
-  r.comPort = PortNumber(line[1]);
-  r.baudText = line[2];
+  r.comPortText = line[kComPort];
+  r.comPort = PortNumber(line[kComPort]);
+  r.baudText = line[kBaud];
   // Any other port line (COM0: and COM0 are the hosts' own mark) is a local
   // call, whatever the rate line says.
-  r.connectRate = r.comPort == 0 ? "LOCAL" : line[2];
-  r.parityText = line[3];
+  r.connectRate = r.comPort == 0 ? "LOCAL" : line[kBaud];
+  r.parityText = line[kParity];
   // Only the leading digits: "7E1" read as a number would be 7 x 10.
-  r.dataBits = CarriedInt16(3, line[3].substr(0, line[3].find_first_not_of("0123456789")));
-  r.nodeNumber = TextToInt16(line[4]);
-  r.lockedRate = line[5];
-  r.statusLineOn = Flag(line[6]);
-  r.printerOn = Flag(line[7]);
-  r.pageBellOn = Flag(line[8]);
-  r.callerAlarmOn = Flag(line[9]);
-  r.userName = line[10];
-  r.city = line[11];
-  r.homePhone = line[12];
-  r.dataPhone = line[13];
-  r.password = line[14];
-  r.securityLevel = TextToInt32(line[15]);
-  r.timesOn = TextToInt16(line[16]);
+  const std::string& parity = line[kParity];
+  r.dataBits = CarriedInt16(kParity, parity.substr(0, parity.find_first_not_of("0123456789")));
+  r.nodeNumber = TextToInt16(line[kNodeNumber]);
+  r.lockedRate = line[kLockedRate];
+  r.statusLineOn = Flag(line[kStatusLine]);
+  r.printerOn = Flag(line[kPrinter]);
+  r.pageBellOn = Flag(line[kPageBell]);
+  r.callerAlarmOn = Flag(line[kCallerAlarm]);
+  r.userName = line[kUserName];
+  r.city = line[kCity];
+  r.homePhone = line[kHomePhone];
+  r.dataPhone = line[kDataPhone];
+  r.password = line[kPassword];
+  r.securityLevel = TextToInt32(line[kSecurityLevel]);
+  r.timesOn = TextToInt16(line[kTimesOn]);
   // mm?dd?yy or mm?dd?yyyy, whatever the separator: always mm-dd-yy.
-  r.lastCallDate = Mid(line[17], 1, 2) + "-" + Mid(line[17], 4, 2) + "-" + Right(line[17], 2);
-  r.doorSysSecondsLeftText = line[18];
-  r.timeLeftAtEntry = TextToInt16(line[19]);
-  r.graphicsText = line[20];
-  r.ansiGraphics = line[20] == "GR";
-  r.pageLength = CarriedInt16(21, line[21]);
-  r.expertMode = line[22];
-  r.conferencesRegistered = line[23];
-  r.expirationDate = line[25];
-  r.userRecordNumber = TextToInt16(line[26]);
+  const std::string& date = line[kLastCallDate];
+  r.lastCallDate = Mid(date, 1, 2) + "-" + Mid(date, 4, 2) + "-" + Right(date, 2);
+  r.doorSysSecondsLeftText = line[kSecondsLeft];
+  r.timeLeftAtEntry = TextToInt16(line[kMinutesLeft]);
+  r.graphicsText = line[kGraphics];
+  r.ansiGraphics = line[kGraphics] == "GR";
+  r.pageLength = CarriedInt16(kPageLength, line[kPageLength]);
+  r.expertMode = line[kExpertMode];
+  r.conferencesRegistered = line[kConferencesRegistered];
+  r.expirationDate = line[kExpirationDate];
+  r.userRecordNumber = TextToInt16(line[kUserRecordNumber]);
   r.callerIsSysop = r.userRecordNumber == 1 ? 1 : 0;
-  r.defaultProtocol = line[27];
-  r.uploads = TextToInt16(line[28]);
-  r.downloads = TextToInt16(line[29]);
-  r.downloadKToday = CarriedDouble(30, line[30]);
-  r.downloadKDailyLimit = CarriedDouble(31, line[31]);
-  r.birthDate = line[32];
-  r.mainDirectory = line[33];
-  r.genDirectory = line[34];
-  r.sysopName = line[35];
-  r.aliasName = line[36];
-  r.eventTimeText = line[37];
-  r.errorCorrecting = Flag(line[38]);
-  r.doorSysLine39 = line[39];
-  r.networkText = line[40];
-  r.defaultColor = CarriedInt16(41, line[41]);
-  r.timeCreditMinutes = CarriedInt16(42, line[42]);
-  r.lastFileScanDate = line[43];
-  r.logonTimeText = line[44];  // "hh:mm"
-  r.logonMinute = static_cast<int16_t>(TextToInt16(Mid(line[44], 1, 2)) * 60 +
-                                       TextToInt16(Right(line[44], 2)));
-  r.lastCallTimeText = line[45];
-  r.dailyFileLimit = CarriedInt16(46, line[46]);
-  r.filesDownloadedToday = CarriedInt16(47, line[47]);
-  r.uploadKTotal = CarriedDouble(48, line[48]);
-  r.downloadKTotal = CarriedDouble(49, line[49]);
-  r.userComment = line[50];
-  r.doorsOpened = CarriedInt16(51, line[51]);
-  r.messagesLeft = CarriedInt16(52, line[52]);
+  r.defaultProtocol = line[kDefaultProtocol];
+  r.uploads = TextToInt16(line[kUploads]);
+  r.downloads = TextToInt16(line[kDownloads]);
+  r.downloadKToday = CarriedDouble(kDownloadKToday, line[kDownloadKToday]);
+  r.downloadKDailyLimit = CarriedDouble(kDownloadKDailyLimit, line[kDownloadKDailyLimit]);
+  r.birthDate = line[kBirthDate];
+  r.mainDirectory = line[kMainDirectory];
+  r.genDirectory = line[kGenDirectory];
+  r.sysopName = line[kSysopName];
+  r.aliasName = line[kAlias];
+  r.eventTimeText = line[kEventTime];
+  r.errorCorrecting = Flag(line[kErrorCorrecting]);
+  r.doorSysLine39 = line[kLine39];
+  r.networkText = line[kNetwork];
+  r.defaultColor = CarriedInt16(kDefaultColor, line[kDefaultColor]);
+  r.timeCreditMinutes = CarriedInt16(kTimeCredit, line[kTimeCredit]);
+  r.lastFileScanDate = line[kLastFileScanDate];
+  r.logonTimeText = line[kLogonTime];  // "hh:mm"
+  r.logonMinute = static_cast<int16_t>(TextToInt16(Mid(r.logonTimeText, 1, 2)) * 60 +
+                                       TextToInt16(Right(r.logonTimeText, 2)));
+  r.lastCallTimeText = line[kLastCallTime];
+  r.dailyFileLimit = CarriedInt16(kDailyFileLimit, line[kDailyFileLimit]);
+  r.filesDownloadedToday = CarriedInt16(kFilesDownloadedToday, line[kFilesDownloadedToday]);
+  r.uploadKTotal = CarriedDouble(kUploadKTotal, line[kUploadKTotal]);
+  r.downloadKTotal = CarriedDouble(kDownloadKTotal, line[kDownloadKTotal]);
+  r.userComment = line[kComment];
+  r.doorsOpened = CarriedInt16(kDoorsOpened, line[kDoorsOpened]);
+  r.messagesLeft = CarriedInt16(kMessagesLeft, line[kMessagesLeft]);
 }
 
 void WriteDoorSys() {
   const CallerRecord& r = callerRecord;
-  WriteDropFileLines(DropFileOpenPath(), {
-      r.comPortText,                        // 1
-      r.baudText,
-      CarriedNumberText(3, r.dataBits),
-      NumberText(r.nodeNumber),
-      r.lockedRate,                         // 5
-      FlagText(r.statusLineOn),
-      FlagText(r.printerOn),
-      FlagText(r.pageBellOn),
-      FlagText(r.callerAlarmOn),
-      r.userName,                           // 10
-      r.city,
-      r.homePhone,
-      r.dataPhone,
-      r.password,
-      NumberText(r.securityLevel),          // 15
-      NumberText(r.timesOn),
-      r.lastCallDate,
-      r.doorSysSecondsLeftText,
-      NumberText(r.timeLeftMinutes),
-      r.graphicsText,                       // 20
-      CarriedNumberText(21, r.pageLength),
-      r.expertMode,
-      r.conferencesRegistered,
-      "0",
-      r.expirationDate,                     // 25
-      NumberText(r.userRecordNumber),
-      r.defaultProtocol,
-      NumberText(r.uploads),
-      NumberText(r.downloads),
-      CarriedNumberText(30, r.downloadKToday),
-      CarriedNumberText(31, r.downloadKDailyLimit),
-      r.birthDate,
-      r.mainDirectory,
-      r.genDirectory,
-      r.sysopName,                          // 35
-      r.aliasName,
-      r.eventTimeText,
-      FlagText(r.errorCorrecting),
-      r.doorSysLine39,
-      r.networkText,                        // 40
-      CarriedNumberText(41, r.defaultColor),
-      CarriedNumberText(42, r.timeCreditMinutes),
-      r.lastFileScanDate,
-      r.logonTimeText,
-      r.lastCallTimeText,                   // 45
-      CarriedNumberText(46, r.dailyFileLimit),
-      CarriedNumberText(47, r.filesDownloadedToday),
-      CarriedNumberText(48, r.uploadKTotal),
-      CarriedNumberText(49, r.downloadKTotal),
-      r.userComment,                        // 50
-      CarriedNumberText(51, r.doorsOpened),
-      CarriedNumberText(52, r.messagesLeft),
-  });
+  std::array<std::string, kDoorSysLines + 1> line;  // line[1] to line[52]
+  line[kComPort] = r.comPortText;
+  line[kBaud] = r.baudText;
+  line[kParity] = CarriedNumberText(kParity, r.dataBits);
+  line[kNodeNumber] = NumberText(r.nodeNumber);
+  line[kLockedRate] = r.lockedRate;
+  line[kStatusLine] = FlagText(r.statusLineOn);
+  line[kPrinter] = FlagText(r.printerOn);
+  line[kPageBell] = FlagText(r.pageBellOn);
+  line[kCallerAlarm] = FlagText(r.callerAlarmOn);
+  line[kUserName] = r.userName;
+  line[kCity] = r.city;
+  line[kHomePhone] = r.homePhone;
+  line[kDataPhone] = r.dataPhone;
+  line[kPassword] = r.password;
+  line[kSecurityLevel] = NumberText(r.securityLevel);
+  line[kTimesOn] = NumberText(r.timesOn);
+  line[kLastCallDate] = r.lastCallDate;
+  line[kSecondsLeft] = r.doorSysSecondsLeftText;
+  line[kMinutesLeft] = NumberText(r.timeLeftMinutes);
+  line[kGraphics] = r.graphicsText;
+  line[kPageLength] = CarriedNumberText(kPageLength, r.pageLength);
+  line[kExpertMode] = r.expertMode;
+  line[kConferencesRegistered] = r.conferencesRegistered;
+  line[kConferenceLeft] = "0";
+  line[kExpirationDate] = r.expirationDate;
+  line[kUserRecordNumber] = NumberText(r.userRecordNumber);
+  line[kDefaultProtocol] = r.defaultProtocol;
+  line[kUploads] = NumberText(r.uploads);
+  line[kDownloads] = NumberText(r.downloads);
+  line[kDownloadKToday] = CarriedNumberText(kDownloadKToday, r.downloadKToday);
+  line[kDownloadKDailyLimit] = CarriedNumberText(kDownloadKDailyLimit, r.downloadKDailyLimit);
+  line[kBirthDate] = r.birthDate;
+  line[kMainDirectory] = r.mainDirectory;
+  line[kGenDirectory] = r.genDirectory;
+  line[kSysopName] = r.sysopName;
+  line[kAlias] = r.aliasName;
+  line[kEventTime] = r.eventTimeText;
+  line[kErrorCorrecting] = FlagText(r.errorCorrecting);
+  line[kLine39] = r.doorSysLine39;
+  line[kNetwork] = r.networkText;
+  line[kDefaultColor] = CarriedNumberText(kDefaultColor, r.defaultColor);
+  line[kTimeCredit] = CarriedNumberText(kTimeCredit, r.timeCreditMinutes);
+  line[kLastFileScanDate] = r.lastFileScanDate;
+  line[kLogonTime] = r.logonTimeText;
+  line[kLastCallTime] = r.lastCallTimeText;
+  line[kDailyFileLimit] = CarriedNumberText(kDailyFileLimit, r.dailyFileLimit);
+  line[kFilesDownloadedToday] = CarriedNumberText(kFilesDownloadedToday, r.filesDownloadedToday);
+  line[kUploadKTotal] = CarriedNumberText(kUploadKTotal, r.uploadKTotal);
+  line[kDownloadKTotal] = CarriedNumberText(kDownloadKTotal, r.downloadKTotal);
+  line[kComment] = r.userComment;
+  line[kDoorsOpened] = CarriedNumberText(kDoorsOpened, r.doorsOpened);
+  line[kMessagesLeft] = CarriedNumberText(kMessagesLeft, r.messagesLeft);
+  WriteDropFileLines(DropFileOpenPath(), {line.begin() + 1, line.end()});
 }
 
 }  // namespace lintel

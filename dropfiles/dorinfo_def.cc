@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dropfiles/caller_record.h"
+#include "dropfiles/drop_file_lines.h"
 #include "dropfiles/drop_file_text.h"
 #include "dropfiles/text_reader_steps.h"
 #include "platform/files.h"
@@ -12,6 +13,24 @@
 namespace lintel {
 
 namespace {
+
+// The lines, counted from 1, as the reader takes them and the writer puts
+// them back: 12 fixed lines and an optional 13th.
+enum DorinfoLine : size_t {
+  kBbsName = 1,
+  kSysopFirstName = 2,
+  kSysopLastName = 3,
+  kComPort = 4,
+  kBaud = 5,
+  kNetwork = 6,
+  kFirstName = 7,
+  kLastName = 8,
+  kCity = 9,
+  kGraphics = 10,
+  kSecurityLevel = 11,
+  kMinutesLeft = 12,
+  kLine13 = 13,  // optional
+};
 
 // The x of DORINFOx.DEF: the 8th of the path's last 12 characters; node 1
 // when it is 0 or no digit (DORINFO.DEF).
@@ -28,12 +47,13 @@ void ReadDorinfoDef() {
   r.dropFileKind = DropFileKind::DorinfoDef;
   TextFileReader file(DropFileOpenPath());
   EndIfShorterThan12Bytes(file);
+  DropFileLines lines(file);
 
-  r.bbsName = file.NextLine();
-  r.sysopFirstName = file.NextLine();
-  r.sysopLastName = file.NextLine();
-  r.comPortText = file.NextLine();
-  r.dorinfoBaudText = file.NextLine();
+  r.bbsName = lines.Line(kBbsName);
+  r.sysopFirstName = lines.Line(kSysopFirstName);
+  r.sysopLastName = lines.Line(kSysopLastName);
+  r.comPortText = lines.Line(kComPort);
+  r.dorinfoBaudText = lines.Line(kBaud);
   // "2400 BAUD,N,8,1": the rate is the text before the first blank.
   size_t blank = r.dorinfoBaudText.find(' ');
   if (blank != std::string::npos) r.connectRate = r.dorinfoBaudText.substr(0, blank);
@@ -49,17 +69,17 @@ void ReadDorinfoDef() {
     if (r.comPortText == "COM" + std::to_string(port)) r.comPort = port;
   }
 
-  r.networkText = file.NextLine();
-  r.firstName = file.NextLine();
-  r.lastName = file.NextLine();
-  r.city = file.NextLine();
-  r.graphicsText = file.NextLine();
+  r.networkText = lines.Line(kNetwork);
+  r.firstName = lines.Line(kFirstName);
+  r.lastName = lines.Line(kLastName);
+  r.city = lines.Line(kCity);
+  r.graphicsText = lines.Line(kGraphics);
   size_t first = r.graphicsText.find_first_not_of(' ');
   r.ansiGraphics = (first == std::string::npos ? "" : r.graphicsText.substr(first)) != "0";
-  r.securityLevel = TextToInt32(file.NextLine());
-  r.timeLeftAtEntry = TextToInt16(file.NextLine());
+  r.securityLevel = TextToInt32(lines.Line(kSecurityLevel));
+  r.timeLeftAtEntry = TextToInt16(lines.Line(kMinutesLeft));
   r.userName = r.firstName + " " + r.lastName;
-  if (!file.AtEnd()) r.dorinfoLine13 = file.NextLine();
+  if (lines.Has(kLine13)) r.dorinfoLine13 = lines.Line(kLine13);
   file.Close();
 
   r.nodeNumber = NodeOfFileName(r.dropFilePath);
@@ -72,23 +92,23 @@ void ReadDorinfoDef() {
 
 void WriteDorinfoDef() {
   const CallerRecord& r = callerRecord;
-  std::vector<std::string> lines = {
-      Trim(r.bbsName),
-      r.sysopFirstName,
-      r.sysopLastName,
-      r.localMode ? "COM0" : r.comPortText,
-      r.dorinfoBaudText,
-      r.networkText,
-      r.firstName,
-      r.lastName,
-      r.city,
-      r.graphicsText,
-      NumberWithBlank(r.securityLevel),
-      NumberWithBlank(r.timeLeftMinutes),
-  };
+  std::vector<std::string> line(kLine13 + 1);  // line[1] to line[13]
+  line[kBbsName] = Trim(r.bbsName);
+  line[kSysopFirstName] = r.sysopFirstName;
+  line[kSysopLastName] = r.sysopLastName;
+  line[kComPort] = r.localMode ? "COM0" : r.comPortText;
+  line[kBaud] = r.dorinfoBaudText;
+  line[kNetwork] = r.networkText;
+  line[kFirstName] = r.firstName;
+  line[kLastName] = r.lastName;
+  line[kCity] = r.city;
+  line[kGraphics] = r.graphicsText;
+  line[kSecurityLevel] = NumberWithBlank(r.securityLevel);
+  line[kMinutesLeft] = NumberWithBlank(r.timeLeftMinutes);
+  line[kLine13] = r.dorinfoLine13;
   // A file read without line 13 goes back without it.
-  if (!r.dorinfoLine13.empty()) lines.push_back(r.dorinfoLine13);
-  WriteDropFileLines(DropFileOpenPath(), lines);
+  if (r.dorinfoLine13.empty()) line.pop_back();
+  WriteDropFileLines(DropFileOpenPath(), {line.begin() + 1, line.end()});
 }
 
 }  // namespace lintel

@@ -5,6 +5,7 @@
 
 #include "dropfiles/binary_fields.h"
 #include "dropfiles/caller_record.h"
+#include "dropfiles/pcboard_layout.h"
 #include "platform/text_helpers.h"
 
 namespace lintel {
@@ -26,14 +27,14 @@ std::string PcboardSysBesideUsersSys(const std::string& usersSysPath) {
   return ReplaceNameEnd(usersSysPath, 9, "PCBOARD.SYS");
 }
 
-std::string NulToBlankTrimmed(const std::string& record, size_t offset, size_t width) {
-  std::string text = GetText(record, offset, width);
+std::string NulToBlankTrimmed(const std::string& record, TextField field) {
+  std::string text = GetText(record, field);
   std::replace(text.begin(), text.end(), '\0', ' ');
   return Trim(text);
 }
 
 std::string GraphicsTextOf(const std::string& pcboardSysRecord) {
-  return GetText(pcboardSysRecord, 11, 1) == "Y" ? "Y" : "N";
+  return GetText(pcboardSysRecord, pcboard_sys::kGraphics) == "Y" ? "Y" : "N";
 }
 
 }  // namespace lintel

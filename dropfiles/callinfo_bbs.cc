@@ -1,9 +1,11 @@
 #include "dropfiles/callinfo_bbs.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "dropfiles/caller_record.h"
+#include "dropfiles/drop_file_lines.h"
 #include "dropfiles/drop_file_text.h"
 #include "dropfiles/text_reader_steps.h"
 #include "platform/files.h"
@@ -12,6 +14,49 @@
 namespace lintel {
 
 namespace {
+
+// The 30 fixed lines and six optional ones, counted from 1, as the reader
+// takes them and the writer puts them back.
+enum CallinfoLine : size_t {
+  kUserName = 1,
+  kRateCode = 2,
+  kCity = 3,
+  kSecurityLevel = 4,
+  kMinutesLeft = 5,
+  kGraphics = 6,
+  kPassword = 7,
+  kUserRecordNumber = 8,
+  kMinutesOn = 9,
+  kLine10 = 10,
+  kLogonTime = 11,
+  kConferencesRegistered = 12,
+  kFilesDownloadedToday = 13,
+  kDownloadKDailyLimit = 14,
+  kDownloadKToday = 15,
+  kLine16 = 16,
+  kHomePhone = 17,
+  kLastCallDate = 18,
+  kExpertMode = 19,
+  kDefaultProtocol = 20,
+  kLastFileScanDate = 21,
+  kTimesOn = 22,
+  kPageLength = 23,
+  kLine24 = 24,
+  kUploads = 25,
+  kDownloads = 26,
+  kLine27 = 27,
+  kLocalMark = 28,
+  kComPort = 29,
+  kBirthDate = 30,
+  kLockedRate = 31,  // 31 to 36 optional
+  kLine32 = 32,
+  kConnection = 33,
+  kLine34 = 34,
+  kNodeNumber = 35,
+  kLine36 = 36,
+};
+
+constexpr size_t kCallinfoLines = 36;
 
 // Line 2 holds a one-digit code for the common rates, the index here; any
 // other text is the rate itself.
@@ -33,6 +78,15 @@ int16_t PortForName(const std::string& line) {
   return 0;
 }
 
+// Whether the file goes on to optional line n: it may end after any line
+// from the last fixed one on, and asking reads no further than line n - 1.
+bool GoesOnTo(DropFileLines& lines, size_t n) {
+  for (size_t k = kLockedRate; k <= n; ++k) {
+    if (!lines.Has(k)) return false;
+  }
+  return true;
+}
+
 // A rate without a code goes back as is.
 std::string CodeForRate(const std::string& rate) {
   for (int code = 0; code < 6; ++code) {
@@ -48,57 +102,60 @@ void ReadCallinfoBbs() {
   r.dropFileKind = DropFileKind::CallinfoBbs;
   TextFileReader file(DropFileOpenPath());
   EndIfShorterThan12Bytes(file);
+  DropFileLines lines(file);
 
-  r.userName = file.NextLine();
-  r.connectRate = RateForCode(file.NextLine());
-  r.city = file.NextLine();
-  r.securityLevel = TextToInt32(file.NextLine());
-  r.timeLeftAtEntry = TextToInt16(file.NextLine());
-  r.graphicsText = file.NextLine();
+  r.userName = lines.Line(kUserName);
+  r.connectRate = RateForCode(lines.Line(kRateCode));
+  r.city = lines.Line(kCity);
+  r.securityLevel = TextToInt32(lines.Line(kSecurityLevel));
+  r.timeLeftAtEntry = TextToInt16(lines.Line(kMinutesLeft));
+  r.graphicsText = lines.Line(kGraphics);
   r.ansiGraphics = Trim(r.graphicsText) == "COLOR";
-  r.password = file.NextLine();
-  r.userRecordNumber = TextToInt16(file.NextLine());
+  r.password = lines.Line(kPassword);
+  r.userRecordNumber = TextToInt16(lines.Line(kUserRecordNumber));
   r.callerIsSysop = r.userRecordNumber == 1 ? 1 : 0;
-  r.minutesOn = TextToInt16(file.NextLine());
-  r.callinfoLine10 = file.NextLine();
-  r.callinfoLogonTimeText = file.NextLine();
+  r.minutesOn = TextToInt16(lines.Line(kMinutesOn));
+  r.callinfoLine10 = lines.Line(kLine10);
+  r.callinfoLogonTimeText = lines.Line(kLogonTime);
   r.logonTimeText = Trim(r.callinfoLogonTimeText.substr(0, 5));
   r.logonMinute = static_cast<int16_t>(TextToInt16(r.logonTimeText.substr(0, 2)) * 60 +
                                        TextToInt16(Right(r.logonTimeText, 2)));
-  r.conferencesRegistered = file.NextLine();
-  r.filesDownloadedToday = CarriedInt16(13, file.NextLine());
-  r.downloadKDailyLimit = CarriedDouble(14, file.NextLine());
-  r.downloadKToday = CarriedDouble(15, file.NextLine());
-  r.callinfoLine16 = CarriedDouble(16, file.NextLine());
-  r.homePhone = file.NextLine();
-  r.callinfoLastDateText = file.NextLine();
+  r.conferencesRegistered = lines.Line(kConferencesRegistered);
+  r.filesDownloadedToday = CarriedInt16(kFilesDownloadedToday, lines.Line(kFilesDownloadedToday));
+  r.downloadKDailyLimit = CarriedDouble(kDownloadKDailyLimit, lines.Line(kDownloadKDailyLimit));
+  r.downloadKToday = CarriedDouble(kDownloadKToday, lines.Line(kDownloadKToday));
+  r.callinfoLine16 = CarriedDouble(kLine16, lines.Line(kLine16));
+  r.homePhone = lines.Line(kHomePhone);
+  r.callinfoLastDateText = lines.Line(kLastCallDate);
   r.lastCallDate = r.callinfoLastDateText.substr(0, 8);
   std::replace(r.lastCallDate.begin(), r.lastCallDate.end(), '/', '-');
-  r.expertMode = file.NextLine();
-  r.defaultProtocol = file.NextLine();
-  r.lastFileScanDate = file.NextLine();
-  r.timesOn = TextToInt16(file.NextLine());
-  r.pageLength = CarriedInt16(23, file.NextLine());
-  r.callinfoLine24 = file.NextLine();
-  r.uploads = TextToInt16(file.NextLine());
-  r.downloads = TextToInt16(file.NextLine());
-  r.callinfoLine27 = file.NextLine();
-  r.callinfoLocalText = file.NextLine();
+  r.expertMode = lines.Line(kExpertMode);
+  r.defaultProtocol = lines.Line(kDefaultProtocol);
+  r.lastFileScanDate = lines.Line(kLastFileScanDate);
+  r.timesOn = TextToInt16(lines.Line(kTimesOn));
+  r.pageLength = CarriedInt16(kPageLength, lines.Line(kPageLength));
+  r.callinfoLine24 = lines.Line(kLine24);
+  r.uploads = TextToInt16(lines.Line(kUploads));
+  r.downloads = TextToInt16(lines.Line(kDownloads));
+  r.callinfoLine27 = lines.Line(kLine27);
+  r.callinfoLocalText = lines.Line(kLocalMark);
   if (UpperCase(Trim(r.callinfoLocalText)) == "LOCAL") r.connectRate = "LOCAL";
-  r.comPortText = file.NextLine();
+  r.comPortText = lines.Line(kComPort);
   r.comPort = PortForName(r.comPortText);
   if (r.comPort == 0) r.connectRate = "LOCAL";
-  r.birthDate = file.NextLine();
+  r.birthDate = lines.Line(kBirthDate);
 
-  // Lines 31 to 36 are optional: each is read only when the file goes on.
   r.nodeNumber = 1;
-  if (!file.AtEnd()) r.lockedRate = file.NextLine();
-  if (!file.AtEnd()) r.callinfoLine32 = file.NextLine();
-  if (!file.AtEnd()) r.callinfoConnectText = file.NextLine();
-  if (!file.AtEnd() && r.callinfoConnectText.find("MNP") != std::string::npos) r.errorCorrecting = true;
-  if (!file.AtEnd()) r.callinfoLine34 = file.NextLine();
-  if (!file.AtEnd()) r.nodeNumber = TextToInt16(file.NextLine());
-  if (!file.AtEnd()) r.callinfoLine36 = file.NextLine();
+  if (GoesOnTo(lines, kLockedRate)) r.lockedRate = lines.Line(kLockedRate);
+  if (GoesOnTo(lines, kLine32)) r.callinfoLine32 = lines.Line(kLine32);
+  if (GoesOnTo(lines, kConnection)) r.callinfoConnectText = lines.Line(kConnection);
+  // The connection line counts only when another line follows it.
+  if (GoesOnTo(lines, kLine34) && r.callinfoConnectText.find("MNP") != std::string::npos) {
+    r.errorCorrecting = true;
+  }
+  if (GoesOnTo(lines, kLine34)) r.callinfoLine34 = lines.Line(kLine34);
+  if (GoesOnTo(lines, kNodeNumber)) r.nodeNumber = TextToInt16(lines.Line(kNodeNumber));
+  if (GoesOnTo(lines, kLine36)) r.callinfoLine36 = lines.Line(kLine36);
   file.Close();
   r.statusLineOn = true;
 }
@@ -106,44 +163,44 @@ void ReadCallinfoBbs() {
 void WriteCallinfoBbs() {
   const CallerRecord& r = callerRecord;
   // All 36 lines, the optional ones too, whatever the host wrote.
-  WriteDropFileLines(DropFileOpenPath(), {
-      r.userName,
-      CodeForRate(r.connectRate),
-      r.city,
-      NumberText(r.securityLevel),
-      NumberText(r.timeLeftMinutes),
-      r.graphicsText,
-      r.password,
-      NumberText(r.userRecordNumber),
-      NumberText(r.minutesOn),
-      r.callinfoLine10,
-      r.callinfoLogonTimeText,
-      r.conferencesRegistered,
-      CarriedNumberText(13, r.filesDownloadedToday),
-      CarriedNumberText(14, r.downloadKDailyLimit),
-      CarriedNumberText(15, r.downloadKToday),
-      CarriedNumberText(16, r.callinfoLine16),
-      r.homePhone,
-      r.callinfoLastDateText,
-      r.expertMode,
-      r.defaultProtocol,
-      r.lastFileScanDate,
-      NumberText(r.timesOn),
-      CarriedNumberText(23, r.pageLength),
-      r.callinfoLine24,
-      NumberText(r.uploads),
-      NumberText(r.downloads),
-      r.callinfoLine27,
-      r.callinfoLocalText,
-      r.comPortText,
-      r.birthDate,
-      r.lockedRate,
-      r.callinfoLine32,
-      r.callinfoConnectText,
-      r.callinfoLine34,
-      NumberText(r.nodeNumber),
-      r.callinfoLine36,
-  });
+  std::array<std::string, kCallinfoLines + 1> line;  // line[1] to line[36]
+  line[kUserName] = r.userName;
+  line[kRateCode] = CodeForRate(r.connectRate);
+  line[kCity] = r.city;
+  line[kSecurityLevel] = NumberText(r.securityLevel);
+  line[kMinutesLeft] = NumberText(r.timeLeftMinutes);
+  line[kGraphics] = r.graphicsText;
+  line[kPassword] = r.password;
+  line[kUserRecordNumber] = NumberText(r.userRecordNumber);
+  line[kMinutesOn] = NumberText(r.minutesOn);
+  line[kLine10] = r.callinfoLine10;
+  line[kLogonTime] = r.callinfoLogonTimeText;
+  line[kConferencesRegistered] = r.conferencesRegistered;
+  line[kFilesDownloadedToday] = CarriedNumberText(kFilesDownloadedToday, r.filesDownloadedToday);
+  line[kDownloadKDailyLimit] = CarriedNumberText(kDownloadKDailyLimit, r.downloadKDailyLimit);
+  line[kDownloadKToday] = CarriedNumberText(kDownloadKToday, r.downloadKToday);
+  line[kLine16] = CarriedNumberText(kLine16, r.callinfoLine16);
+  line[kHomePhone] = r.homePhone;
+  line[kLastCallDate] = r.callinfoLastDateText;
+  line[kExpertMode] = r.expertMode;
+  line[kDefaultProtocol] = r.defaultProtocol;
+  line[kLastFileScanDate] = r.lastFileScanDate;
+  line[kTimesOn] = NumberText(r.timesOn);
+  line[kPageLength] = CarriedNumberText(kPageLength, r.pageLength);
+  line[kLine24] = r.callinfoLine24;
+  line[kUploads] = NumberText(r.uploads);
+  line[kDownloads] = NumberText(r.downloads);
+  line[kLine27] = r.callinfoLine27;
+  line[kLocalMark] = r.callinfoLocalText;
+  line[kComPort] = r.comPortText;
+  line[kBirthDate] = r.birthDate;
+  line[kLockedRate] = r.lockedRate;
+  line[kLine32] = r.callinfoLine32;
+  line[kConnection] = r.callinfoConnectText;
+  line[kLine34] = r.callinfoLine34;
+  line[kNodeNumber] = NumberText(r.nodeNumber);
+  line[kLine36] = r.callinfoLine36;
+  WriteDropFileLines(DropFileOpenPath(), {line.begin() + 1, line.end()});
 }
 
 }  // namespace lintel

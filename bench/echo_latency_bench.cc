@@ -3,15 +3,15 @@
 // prompt: rounds of single keystrokes, each waiting for its echo, the
 // programs taking turns so that machine load hits all alike. The first
 // program is the yardstick: each figure also shows its ratio to it.
-// Usage: echo_latency_bench KEYS_PER_ROUND ROUNDS DOOR_DIRECTORY PROGRAM...
+// Usage: echo_latency_bench KEYS_PER_ROUND ROUNDS PROGRAM...
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_measures.h"
 #include "door_call.h"
-#include "pty_program.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ char Keystroke(int k) { return k % 2 == 0 ? static_cast<char>('a' + k / 2 % 26) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5) {
-    std::fprintf(stderr, "usage: %s KEYS_PER_ROUND ROUNDS DOOR_DIRECTORY PROGRAM...\n", argv[0]);
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s KEYS_PER_ROUND ROUNDS PROGRAM...\n", argv[0]);
     return 2;
   }
   int keys = std::atoi(argv[1]);
@@ -31,25 +31,26 @@ int main(int argc, char** argv) {
   constexpr int kWarmUpKeys = 200;
   try {
     std::vector<std::string> names;
-    std::vector<bench::PtyProgram*> programs;
-    std::vector<std::unique_ptr<bench::PtyProgram>> others;
-    for (int i = 4; i < argc; ++i) {
-      others.push_back(std::make_unique<bench::PtyProgram>(argv[i]));
+    std::vector<e2e::DoorRun*> programs;
+    std::vector<std::unique_ptr<bench::BenchProgram>> others;
+    for (int i = 3; i < argc; ++i) {
+      others.push_back(std::make_unique<bench::BenchProgram>(argv[i]));
       names.push_back(argv[i]);
-      programs.push_back(others.back().get());
+      programs.push_back(&others.back()->run());
     }
-    bench::DoorCall call(argv[3]);
+    bench::DoorCall call;
+    call.ReachMenu();
     call.OpenRestorePrompt();
     names.push_back("reelix (restore file-name prompt)");
-    programs.push_back(&call.door());
+    programs.push_back(&call.run());
 
     std::vector<std::vector<double>> samples(programs.size());
-    for (bench::PtyProgram* program : programs) {
-      for (int k = 0; k < kWarmUpKeys; ++k) program->EchoSeconds(Keystroke(k));
+    for (e2e::DoorRun* program : programs) {
+      for (int k = 0; k < kWarmUpKeys; ++k) bench::EchoSeconds(*program, Keystroke(k));
     }
     for (int round = 0; round < rounds; ++round) {
       for (size_t i = 0; i < programs.size(); ++i) {
-        for (int k = 0; k < keys; ++k) samples[i].push_back(programs[i]->EchoSeconds(Keystroke(k)));
+        for (int k = 0; k < keys; ++k) samples[i].push_back(bench::EchoSeconds(*programs[i], Keystroke(k)));
       }
     }
     // The first program is the yardstick for the others.

@@ -100,6 +100,9 @@ void DoorInput(int16_t& maxLength, int16_t& timeLimit, int16_t& fg, int16_t& bg)
         end = SysopKey(key, maxLength, fg, bg);
       }
     }
+    // The caller waits to see each key echoed: it goes out now, not after
+    // the next pass's checks.
+    if (keyTaken) SerialFlushOutput();
     if (end == InputEnd::LineEnd) {
       EndLine();
       return;

@@ -1,5 +1,7 @@
 #include "console/door_print.h"
 
+#include <utility>
+
 #include "console/console_state.h"
 #include "console/print_layout.h"
 #include "dropfiles/caller_record.h"
@@ -16,12 +18,13 @@ void DoorPrint(std::string& text, int16_t& fg, int16_t& bg, int16_t& blink, int1
   const bool raw = consoleState.rawNextPrint != 0;
   consoleState.rawNextPrint = 0;
   EventCheck();
-  PrintRequest print{.text = text, .fg = fg, .bg = bg, .blink = blink, .beep = beep, .row = row,
+  // The text moves through the layout and back: no copy per print.
+  PrintRequest print{.text = std::move(text), .fg = fg, .bg = bg, .blink = blink, .beep = beep, .row = row,
                      .column = column, .lineEnd = lineEnd, .centre = centre,
                      .caseMode = caseMode, .raw = raw};
   Cursor cursor = RecordedCursor();
   std::string toCaller = LayOutPrint(print, cursor, CurrentPrintTarget(), LocalScreen());
-  text = print.text;
+  text = std::move(print.text);
   fg = print.fg;
   bg = print.bg;
   RecordCursor(cursor);

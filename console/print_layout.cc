@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <string_view>
 
 #include "console/console_state.h"
 
@@ -48,6 +50,12 @@ std::string ColourStep(int16_t& f, int16_t& b, bool colour) {
   return std::string(1, Esc) + foreground + background;
 }
 
+void AppendNumber(std::string& out, int16_t number) {
+  char digits[8];
+  auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out.append(digits, end);
+}
+
 void ChangeCase(std::string& text, int16_t caseMode) {
   if (caseMode != 1 && caseMode != -1) return;
   for (char& c : text) {
@@ -70,8 +78,6 @@ std::string LayOutPrint(PrintRequest& print, Cursor& cursor, const PrintTarget& 
   if (print.centre == 1) cursor.column = static_cast<int16_t>((80 - length) / 2);
 
   std::string outerCode = ColourStep(fg, bg, target.colour);
-  std::string out = outerCode + text;
-  std::string plain;
   int16_t outerFg = fg;
   size_t p1 = std::string::npos;
   size_t p2 = std::string::npos;
@@ -85,34 +91,58 @@ std::string LayOutPrint(PrintRequest& print, Cursor& cursor, const PrintTarget& 
       }
     }
   }
+  // The pieces are views into text and the bytes are built once, in place:
+  // a listing prints thousands of these.
   bool pair = p2 != std::string::npos;
-  std::string before, inside, after;
+  const std::string_view whole = text;
+  std::string_view before, inside, after;
+  std::string innerCode;
   if (pair) {
-    before = text.substr(0, p1);
-    inside = text.substr(p1 + 1, p2 - p1 - 1);
-    after = text.substr(p2 + 1);
-    std::string innerCode = ColourStep(fg, bg, target.colour);
+    before = whole.substr(0, p1);
+    inside = whole.substr(p1 + 1, p2 - p1 - 1);
+    after = whole.substr(p2 + 1);
+    innerCode = ColourStep(fg, bg, target.colour);
     if (print.blink != 0) {
       fg = static_cast<int16_t>(fg + 16);
       innerCode[2] = '5';  // "ESC[1;" becomes "ESC[5;", blinking
     }
-    out = outerCode + before + innerCode + inside + Esc + "[0m" + outerCode + after;
-    plain = before + inside + after;
   } else if (print.blink != 0) {
     fg = static_cast<int16_t>(fg + 16);
-    out[2] = '5';
+    outerCode[2] = '5';
   }
 
   cursor.row = std::clamp<int16_t>(cursor.row, 1, kLastRow);
   cursor.column = std::clamp<int16_t>(cursor.column, 1, kLastColumn);
 
-  const std::string& shown = pair ? plain : text;
   std::string toCaller;
+  toCaller.reserve(text.size() + 2 * outerCode.size() + innerCode.size() + 24);
   if (target.ansi) {
-    toCaller = std::string(1, Esc) + "[" + std::to_string(cursor.row) + ";" +
-               std::to_string(cursor.column) + "f" + (target.colour ? out : shown);
+    toCaller += Esc;
+    toCaller += '[';
+    AppendNumber(toCaller, cursor.row);
+    toCaller += ';';
+    AppendNumber(toCaller, cursor.column);
+    toCaller += 'f';
+  }
+  if (target.ansi && target.colour) {
+    toCaller += outerCode;
+    if (pair) {
+      toCaller += before;
+      toCaller += innerCode;
+      toCaller += inside;
+      toCaller += Esc;
+      toCaller += "[0m";
+      toCaller += outerCode;
+      toCaller += after;
+    } else {
+      toCaller += whole;
+    }
+  } else if (pair) {
+    toCaller += before;
+    toCaller += inside;
+    toCaller += after;
   } else {
-    toCaller = shown;
+    toCaller += whole;
   }
   if (print.beep != 0) toCaller += '\a';
 

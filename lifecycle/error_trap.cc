@@ -130,7 +130,9 @@ void OnRunTimeError(int16_t code, int16_t location) {
 
 void ArmRunTimeErrorHandler() { handlerArmed = true; }
 
-int RunProgram(const std::function<void()>& mainLine) {
+namespace {
+
+int RunGuarded(const std::function<void()>& mainLine) {
   try {
     try {
       mainLine();
@@ -146,6 +148,17 @@ int RunProgram(const std::function<void()>& mainLine) {
     return end.status;
   }
   return 0;
+}
+
+}  // namespace
+
+int RunProgram(const std::function<void()>& mainLine) {
+  int status = RunGuarded(mainLine);
+  // Ends that do not close the line (an unknown drop file, an early error)
+  // still leave the caller everything sent, before the line's settings go
+  // back as the program lets it go.
+  SerialFlushOutput();
+  return status;
 }
 
 }  // namespace lintel

@@ -20,17 +20,25 @@ class Clock {
   // Seconds on a clock that never jumps back; for deadlines only.
   virtual double Monotonic() = 0;
   // Sleeps; nothing else runs meanwhile.
-  virtual void Sleep(double seconds) = 0;
+  void Sleep(double seconds);
   // Blocks until one of fds is readable, a signal arrives or the time is up.
-  virtual void WaitForInput(std::span<const int> fds, double seconds) = 0;
+  void WaitForInput(std::span<const int> fds, double seconds);
+
+ protected:
+  // The two ways of blocking, each entered once what the caller was sent
+  // has gone out: the caller sees everything before the door waits.
+  virtual void SleepFor(double seconds) = 0;
+  virtual void BlockOn(std::span<const int> fds, double seconds) = 0;
 };
 
 class RealClock : public Clock {
  public:
   LocalTime Now() override;
   double Monotonic() override;
-  void Sleep(double seconds) override;
-  void WaitForInput(std::span<const int> fds, double seconds) override;
+
+ protected:
+  void SleepFor(double seconds) override;
+  void BlockOn(std::span<const int> fds, double seconds) override;
 };
 
 }  // namespace lintel

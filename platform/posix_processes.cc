@@ -17,6 +17,7 @@
 
 #include "platform/files.h"
 #include "platform/processes.h"
+#include "platform/wait.h"
 
 extern char** environ;
 
@@ -141,6 +142,7 @@ void CaptureUntilExit(const RunningBatch& batch, const OutputSink& output) {
 int PosixProcessRunner::RunBatch(const std::string& program,
                                  const std::vector<std::string>& arguments,
                                  const std::function<void(std::string_view)>& output) {
+  PrepareForChild();
   std::string path = ResolvePath(program);
   // "./" keeps a bare name from a PATH search and a leading "-" from being an option.
   if (path.find('/') == std::string::npos) path = "./" + path;
@@ -206,6 +208,7 @@ int SpawnShell(const std::vector<std::string>& argv, int terminal, pid_t& pid) {
 }  // namespace
 
 void PosixProcessRunner::RunShell() {
+  PrepareForChild();
   const char* shell = std::getenv("SHELL");
   std::vector<std::string> argv{shell != nullptr && *shell != '\0' ? shell : "/bin/sh"};
 

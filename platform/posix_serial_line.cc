@@ -134,8 +134,12 @@ void PosixSerialLine::State::MakeRaw(int fd, const WantedSettings& wanted) {
     cfsetospeed(&raw, wanted.speed);
   }
   raw.c_iflag &= ~(IXON | IXOFF | IXANY);
-  // CLOCAL: reads never wait for DCD. No HUPCL: closing must not hang up the caller.
+  // No HUPCL: closing must not hang up the caller. A port with modem lines
+  // watches DCD (no CLOCAL): the kernel hangs the line up when the carrier
+  // drops, which wakes a waiting poll at once; elsewhere the peer's hang-up
+  // does that by itself. Reads are non-blocking, so none waits for DCD.
   raw.c_cflag = (raw.c_cflag | CLOCAL | CREAD) & ~HUPCL;
+  if (saved.back().modemLines) raw.c_cflag &= ~CLOCAL;
   if (wanted.hardwareFlow) raw.c_cflag |= CRTSCTS; else raw.c_cflag &= ~CRTSCTS;
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;

@@ -23,7 +23,7 @@ double RealClock::Monotonic() {
   return now.tv_sec + now.tv_nsec / 1e9;
 }
 
-void RealClock::Sleep(double seconds) {
+void RealClock::SleepFor(double seconds) {
   if (seconds <= 0) return;
   timespec left{static_cast<time_t>(seconds),
                 static_cast<long>((seconds - std::floor(seconds)) * 1e9)};
@@ -31,7 +31,7 @@ void RealClock::Sleep(double seconds) {
   }
 }
 
-void RealClock::WaitForInput(std::span<const int> fds, double seconds) {
+void RealClock::BlockOn(std::span<const int> fds, double seconds) {
   PollForInput(fds, seconds);
 }
 

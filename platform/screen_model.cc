@@ -37,32 +37,48 @@ void ScreenModel::NewLine() {
   LineFeed();
 }
 
-void ScreenModel::PutGlyph(uint8_t ch) {
-  if (pendingWrap_) NewLine();
-  cells_[row_ - 1][column_ - 1] = Cell{ch, attr_};
-  if (column_ < kColumns) {
-    ++column_;
-  } else {
-    pendingWrap_ = true;
-  }
-}
+namespace {
+bool IsScreenControl(uint8_t ch) { return ch == 7 || ch == 10 || ch == 13 || ch == 29; }
+}  // namespace
 
 void ScreenModel::Write(std::string_view bytes) {
-  for (char c : bytes) {
-    auto ch = static_cast<uint8_t>(c);
-    switch (ch) {
-      case 7: ++bells_; break;
-      case 10: LineFeed(); break;
-      case 13: NewLine(); break;
-      case 29:
-        if (pendingWrap_) {
-          pendingWrap_ = false;
-        } else if (column_ > 1) {
-          --column_;
-        }
-        break;
-      default: PutGlyph(ch);
+  size_t i = 0;
+  while (i < bytes.size()) {
+    auto ch = static_cast<uint8_t>(bytes[i]);
+    if (IsScreenControl(ch)) {
+      ++i;
+      switch (ch) {
+        case 7: ++bells_; break;
+        case 10: LineFeed(); break;
+        case 13: NewLine(); break;
+        default:
+          if (pendingWrap_) {
+            pendingWrap_ = false;
+          } else if (column_ > 1) {
+            --column_;
+          }
+      }
+      continue;
     }
+    // A run of glyphs up to the row's end, the cursor kept in locals (a
+    // listing writes thousands). The last column holds the cursor until the
+    // next glyph wraps it.
+    if (pendingWrap_) NewLine();
+    Cell* row = cells_[row_ - 1].data();
+    const uint8_t attr = attr_;
+    int column = column_;
+    bool wrap = false;
+    while (i < bytes.size() && !IsScreenControl(ch = static_cast<uint8_t>(bytes[i]))) {
+      row[column - 1] = Cell{ch, attr};
+      ++i;
+      if (column == kColumns) {
+        wrap = true;
+        break;
+      }
+      ++column;
+    }
+    column_ = column;
+    pendingWrap_ = wrap;
   }
 }
 

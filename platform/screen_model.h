@@ -59,7 +59,6 @@ class ScreenModel {
   int TakeBells();
 
  private:
-  void PutGlyph(uint8_t ch);
   void LineFeed();
 
   std::array<std::array<Cell, kColumns>, kRows> cells_{};

@@ -1,5 +1,7 @@
 #include "platform/serial_driver.h"
 
+#include <string>
+
 #include "platform/events.h"
 #include "platform/services.h"
 #include "platform/state_reset.h"
@@ -8,6 +10,8 @@ namespace lintel {
 
 namespace {
 bool portOpen = false;
+std::string gathered;  // sent by the door, not yet written to the line
+size_t gatherLimit = kOutputGatherLimit;
 const StateReset portOpenReset{ResetSerialDriver};
 SerialLine& Line() { return *CurrentServices().serial; }
 }  // namespace
@@ -20,13 +24,24 @@ void SerialOpen(int16_t port, int16_t irq, int16_t dataBits, int16_t parity, int
 
 void SerialClose() {
   if (!portOpen) return;
+  SerialFlushOutput();
   portOpen = false;
   Line().Close();
 }
 
 void SerialSend(std::string_view bytes) {
   if (!portOpen || bytes.empty()) return;
-  if (!Line().Send(bytes)) RaiseCarrierEvent();
+  gathered.append(bytes);
+  if (gathered.size() >= gatherLimit) SerialFlushOutput();
+}
+
+void SerialFlushOutput() {
+  if (!portOpen || gathered.empty()) return;
+  // Cleared whatever the outcome: a line that lost its carrier takes nothing
+  // more, as each send to it used to find.
+  bool written = Line().Send(gathered);
+  gathered.clear();
+  if (!written) RaiseCarrierEvent();
 }
 
 bool SerialHasInput() {
@@ -51,6 +66,11 @@ int16_t SerialCarrier() {
   return Line().CarrierPresent() ? 0 : 1;
 }
 
-void ResetSerialDriver() { portOpen = false; }
+void SetOutputGatherLimit(size_t bytes) { gatherLimit = bytes; }
+
+void ResetSerialDriver() {
+  portOpen = false;
+  gathered.clear();
+}
 
 }  // namespace lintel

@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/serial_driver.h"
 #include "platform/services.h"
 
 namespace lintel {
 
 namespace {
 
-// A dropped DCD on a real serial port wakes no poll, so an idle input still
-// tests the carrier this often.
-constexpr double kLongestWait = 1.0;
 // Deadlines such as the idle limit are passed only once the clock is beyond
 // them, so a wait for one ends a moment after it.
 constexpr double kPastDeadline = 0.005;
@@ -29,12 +27,18 @@ void PresentScreen() {
 }  // namespace
 
 void WaitForNextStep(std::initializer_list<double> deadlines) {
-  double seconds = std::min(kLongestWait, SecondsUntilTimer());
+  // No tick of its own: a hang-up wakes the poll through the line's
+  // descriptor (POLLHUP or end of file; a real port is hung up by the
+  // kernel when DCD drops), so only the deadlines end an idle wait.
+  double seconds = SecondsUntilTimer();
   for (double deadline : deadlines) seconds = std::min(seconds, deadline);
   seconds = std::max(0.0, seconds) + kPastDeadline;
 
   Services& services = CurrentServices();
   PresentScreen();
+  // Before the event test: a carrier found gone by this write is acted on
+  // now, not after the wait.
+  SerialFlushOutput();
   if (LocalKeyWaiting() || EventPending()) return;
   if (services.serial != nullptr && services.serial->HasInput()) return;
   std::vector<int> fds{SignalFd()};
@@ -54,6 +58,11 @@ bool WaitForLocalKey(double seconds) {
     int fds[] = {services.console != nullptr ? services.console->InputFd() : -1};
     TheClock().WaitForInput(fds, left);
   }
+}
+
+void PrepareForChild() {
+  SerialFlushOutput();
+  EventCheck();
 }
 
 void PollForInput(std::span<const int> fds, double seconds) {

@@ -9,15 +9,21 @@
 
 namespace lintel {
 
-// Blocks until caller input, a local key, a hang-up signal, a pending
-// event, the event timer or the nearest of deadlines (seconds from now), and
-// at most a second. A waiting input thus costs no processor time and still
-// acts on everything when a polling loop would.
+// Presents the local screen and writes the caller's gathered output, then
+// blocks until caller input or a hang-up of the line, a local key, a hang-up
+// signal, a pending event, the event timer or the nearest of deadlines
+// (seconds from now). A waiting input thus costs no processor time and
+// still acts on everything when a polling loop would.
 void WaitForNextStep(std::initializer_list<double> deadlines);
 
 // Presents the local screen, then waits up to seconds for a local key, which
 // it takes. True when a key ended the wait.
 bool WaitForLocalKey(double seconds);
+
+// Before the door waits for a child process: writes what the caller was
+// sent and runs the events pending, so that a carrier found gone ends the
+// call before the child starts, as it did when every send was written.
+void PrepareForChild();
 
 // The real clock's wait: blocks until one of fds (those below 0 skipped) is
 // readable, a signal arrives or the time is up.

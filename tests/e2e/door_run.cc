@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -93,7 +94,7 @@ DoorRun::DoorRun(const DoorDirectory& door, const std::vector<std::string>& args
   cfmakeraw(&raw);
   Require(tcsetattr(slave_, TCSANOW, &raw) == 0, "tcsetattr");
 
-  std::vector<std::string> argv = {"reelix"};
+  std::vector<std::string> argv = {std::filesystem::path(options.program).filename().string()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> env = DoorEnvironment(slavePath, options);
   std::vector<char*> argvPointers = Pointers(argv);
@@ -118,7 +119,7 @@ DoorRun::DoorRun(const DoorDirectory& door, const std::vector<std::string>& args
       dup2(log, 1);
       dup2(log, 2);
     }
-    execve(REELIX_BINARY, argvPointers.data(), envPointers.data());
+    execve(options.program.c_str(), argvPointers.data(), envPointers.data());
     _exit(127);
   }
   close(in);

@@ -1,4 +1,5 @@
-// One run of the reelix binary as a BBS host starts it: in a door directory,
+// One run of the reelix binary (or of another program playing the door, for
+// the benchmarks) as a BBS host starts it: in a door directory,
 // with LINTEL_COM1 naming the slave side of a pty whose master the test holds
 // as the caller's terminal, and with a headless local console (standard
 // input from /dev/null, output to the directory's log). Or, as Linux hosts
@@ -33,6 +34,7 @@ inline constexpr CallerTerminal kCallerTerminals[] = {{"ANSI terminal", true},
 struct DoorRunOptions {
   bool callerOnStdio = false;
   std::vector<std::string> environment;  // "NAME=value", added last
+  std::string program = REELIX_BINARY;
 };
 
 class DoorRun {
@@ -66,6 +68,7 @@ class DoorRun {
   // Closes the caller's side of the pty: the carrier drops.
   void HangUp();
   void Signal(int signal);
+  pid_t pid() const { return pid_; }
 
   // Waits for the door to end, reading what it still sends; a door still
   // running at the deadline is killed.

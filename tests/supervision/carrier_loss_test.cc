@@ -32,9 +32,14 @@ TEST_F(CarrierLossTest, WhileATextFileIsShownTheDoorEndsWithoutGoodbyeAndWritesB
   struct {
     const char* name;
     bool deadFromTheStart;  // else the caller hangs up at the first page pause
-  } cases[] = {{"the send finds the line dead", true}, {"hang-up at the page pause", false}};
+    size_t gatherLimit;     // 0: every send written at once
+  } cases[] = {{"the send finds the line dead", true, 0},
+               {"hang-up at the page pause", false, 0},
+               {"the gathered page finds the line dead", true, kOutputGatherLimit},
+               {"hang-up at the page pause, output gathered", false, kOutputGatherLimit}};
   for (auto c : cases) {
     SCOPED_TRACE(c.name);
+    SetOutputGatherLimit(c.gatherLimit);
     WriteFile("door.sys", DoorSysText(DoorSysFixture()));
     callerRecord = CallerRecord{};
     callerRecord.dropFilePath = "DOOR.SYS";

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "lifecycle/reset_state.h"
+#include "platform/serial_driver.h"
 #include "platform/services.h"
 
 namespace lintel {
@@ -25,6 +26,7 @@ void FakeSerialLine::Close() {
 }
 
 bool FakeSerialLine::Send(std::string_view bytes) {
+  ++sends;
   if (!carrier) return false;
   sent += bytes;
   return true;
@@ -85,7 +87,7 @@ void FakeClock::Advance(double seconds) {
   elapsed = std::max(elapsed, target);
 }
 
-void FakeClock::WaitForInput(std::span<const int>, double seconds) {
+void FakeClock::BlockOn(std::span<const int>, double seconds) {
   if (!actions_.empty() && actions_.begin()->first <= elapsed + seconds) {
     auto next = actions_.begin();
     elapsed = std::max(elapsed, next->first);
@@ -111,6 +113,9 @@ int FakeProcessRunner::RunBatch(const std::string& program,
 
 FakePlatformTest::FakePlatformTest() {
   ResetFrameworkState();
+  // Each step's bytes are looked at as it ends, before the door would block;
+  // GatheredOutputTest covers the gathering itself.
+  SetOutputGatherLimit(0);
   clock.Set(12, 0);
   InstallServices(Services{&serial, &console, &clock, &processes});
   previousDirectory_ = std::filesystem::current_path();

@@ -1,4 +1,5 @@
-// Fake machine services for in-process tests: the caller's bytes captured,
+// Fake machine services for in-process tests: the caller's bytes captured
+// as each send is made,
 // keys queued, a clock that tests set and advance (and that runs scheduled
 // actions as time passes), batch runs recorded. FakePlatformTest installs
 // them with every framework record at its defaults, in a fresh temporary
@@ -33,8 +34,9 @@ class FakeSerialLine : public SerialLine {
   int InputFd() const override { return -1; }
   bool Reopenable() const override { return reopenable; }
 
-  // What the caller received; TakeSent empties it.
+  // What the caller received, in how many writes; TakeSent empties it.
   std::string sent;
+  int sends = 0;
   std::string TakeSent();
   // Bytes the caller typed, waiting in the line.
   std::deque<char> incoming;
@@ -67,10 +69,6 @@ class FakeClock : public Clock {
  public:
   LocalTime Now() override;
   double Monotonic() override { return elapsed; }
-  void Sleep(double seconds) override { Advance(seconds); }
-  // Nothing arrives on its own: time runs to the deadline or to the next
-  // scheduled action, whichever is first.
-  void WaitForInput(std::span<const int> fds, double seconds) override;
 
   // Sets the time of day (seconds since midnight) on the given date.
   void Set(int hours, int minutes, double seconds = 0, int year = 1994, int month = 3, int day = 15);
@@ -82,6 +80,12 @@ class FakeClock : public Clock {
   double elapsed = 0;  // seconds since Set
   int sleeps = 0;
   double slept = 0;
+
+ protected:
+  void SleepFor(double seconds) override { Advance(seconds); }
+  // Nothing arrives on its own: time runs to the deadline or to the next
+  // scheduled action, whichever is first.
+  void BlockOn(std::span<const int> fds, double seconds) override;
 
  private:
   LocalTime start_;

@@ -1,0 +1,17 @@
+#include "platform/clock.h"
+
+#include "platform/serial_driver.h"
+
+namespace lintel {
+
+void Clock::Sleep(double seconds) {
+  SerialFlushOutput();
+  SleepFor(seconds);
+}
+
+void Clock::WaitForInput(std::span<const int> fds, double seconds) {
+  SerialFlushOutput();
+  BlockOn(fds, seconds);
+}
+
+}  // namespace lintel

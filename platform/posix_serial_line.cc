@@ -109,6 +109,7 @@ struct PosixSerialLine::State {
   bool ownsFd = true;  // false for standard input and output and an inherited handle
   bool reopenable = true;  // false where closing and opening again would lose the caller
   bool inputIsTty = false;
+  bool modemLines = false;  // a real serial port, whose DCD is the carrier
   bool gone = false;   // the peer hung up; sticky until the next Open
   std::string received;
   size_t next = 0;     // first unread byte of received
@@ -219,6 +220,8 @@ void PosixSerialLine::Open(int16_t port, int16_t, int16_t dataBits, int16_t pari
     }
   }
   state_->inputIsTty = isatty(state_->inFd);
+  int bits = 0;
+  state_->modemLines = ioctl(state_->inFd, TIOCMGET, &bits) == 0;
   try {
     state_->MakeRaw(state_->inFd, wanted);
     if (state_->outFd != state_->inFd) state_->MakeRaw(state_->outFd, wanted);
@@ -294,7 +297,9 @@ bool PosixSerialLine::CarrierPresent() {
   if (state_ == nullptr) return true;
   if (state_->gone) return false;
   int bits = 0;
-  if (ioctl(state_->inFd, TIOCMGET, &bits) == 0) return (bits & TIOCM_CD) != 0;
+  if (state_->modemLines && ioctl(state_->inFd, TIOCMGET, &bits) == 0) {
+    return (bits & TIOCM_CD) != 0;
+  }
   // No modem lines (pty, socket, pipe): present until the peer hangs up.
   pollfd p{state_->inFd, POLLIN, 0};
   if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) state_->gone = true;

@@ -70,6 +70,13 @@ class DoorInPane {
   }
 
   PaneWatch& pane() { return *pane_; }
+  // Waits for the main menu with the status rows drawn in a 25-row pane.
+  bool AwaitMenu() {
+    return pane_->Await([](const std::string& screen) {
+      std::vector<std::string> rows = Rows(screen);
+      return rows.size() >= 25 && MenuShown(screen) && Has(rows[23], "SAM SYSOP");
+    });
+  }
   const std::string& screen() const { return pane_->screen; }
   std::string Errors() const { return Slurp(errors_); }
   bool Keys(const std::string& keys) { return tmux_.Run({"send-keys", "-t", "door", keys}).has_value(); }
@@ -99,10 +106,7 @@ TEST(LocalCallE2e, ShowsBannerMenuAndStatusRowsOnTheSysopsTerminal) {
   if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   DoorInPane door;
   ASSERT_TRUE(door.Start(80, 25, "export LC_ALL=C.UTF-8"));
-  const bool drawn = door.pane().Await([](const std::string& screen) {
-    std::vector<std::string> rows = Rows(screen);
-    return rows.size() >= 25 && MenuShown(screen) && Has(rows[23], "SAM SYSOP");
-  });
+  const bool drawn = door.AwaitMenu();
   const std::string& screen = door.screen();
   ASSERT_TRUE(drawn) << screen;
   const std::vector<std::string> rows = Rows(screen);
@@ -144,10 +148,7 @@ TEST(LocalCallE2e, DrawsBoxesAndBlocksOutsideAUtf8Locale) {
     SCOPED_TRACE(c.name);
     DoorInPane door;
     ASSERT_TRUE(door.Start(80, 25, c.settings));
-    const bool drawn = door.pane().Await([](const std::string& screen) {
-      std::vector<std::string> rows = Rows(screen);
-      return rows.size() >= 25 && MenuShown(screen) && Has(rows[23], "SAM SYSOP");
-    });
+    const bool drawn = door.AwaitMenu();
     const std::string& screen = door.screen();
     ASSERT_TRUE(drawn) << screen;
     const std::vector<std::string> rows = Rows(screen);

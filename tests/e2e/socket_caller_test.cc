@@ -58,7 +58,7 @@ TEST(SocketCallerE2e, TelnetCallerOnAHandedDownSocketRestoresAFileNamedAmidComma
 
   ASSERT_TRUE(call.AwaitBytes(kTelnetOffers));
   EXPECT_EQ(call.segment(), kTelnetOffers) << "the offers come first";
-  ASSERT_TRUE(call.MeetProbe());
+  ASSERT_TRUE(call.MeetProbe(true));
   ASSERT_TRUE(call.Await(kMenuPrompt));
   call.Type("3");
   ASSERT_TRUE(call.Await("To The BBS For Download? >"));
@@ -87,7 +87,7 @@ TEST(SocketCallerE2e, TelnetListingSendsByte255DoubledAndAHangUpEndsTheDoor) {
   const Snapshot before = door.Files();
   SocketCall call(door, {"reelix.cfg"}, kHandedDown);
 
-  ASSERT_TRUE(call.MeetProbe());
+  ASSERT_TRUE(call.MeetProbe(true));
   ASSERT_TRUE(call.Await(kMenuPrompt));
   call.Type("2");
   ASSERT_TRUE(call.Await(kVolumePrompt));
@@ -115,7 +115,7 @@ TEST(SocketCallerE2e, TcpLineToTheHostsServerIsPlainBytesAndItsCloseALostCarrier
     door.Write("7", "NAME\xff.ZIP\r\n");
     SocketCall call(door, {"reelix.cfg"}, {});
 
-    ASSERT_TRUE(call.MeetProbe());
+    ASSERT_TRUE(call.MeetProbe(true));
     EXPECT_FALSE(Has(call.segment(), "\xff")) << Printable(call.segment());
     ASSERT_TRUE(call.Await(kMenuPrompt));
     call.Type("2");

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +11,8 @@
 
 #include "platform/run_time_error.h"
 #include "platform/serial_line.h"
+#include "support/read_fd.h"
+#include "support/stdio_child.h"
 
 namespace lintel {
 namespace {
@@ -44,20 +45,6 @@ std::string AllByteValues() {
   std::string bytes;
   for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
   return bytes;
-}
-
-// Reads count bytes from fd, or what came before it stayed quiet for seconds.
-std::string ReadFd(int fd, size_t count) {
-  std::string got;
-  char chunk[512];
-  while (got.size() < count) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 5000) <= 0) break;
-    ssize_t n = read(fd, chunk, std::min(sizeof chunk, count - got.size()));
-    if (n <= 0) break;
-    got.append(chunk, n);
-  }
-  return got;
 }
 
 std::string ReadLine(PosixSerialLine& line, size_t count) {
@@ -238,24 +225,17 @@ TEST(PosixSerialLineTest, StdioUsesStandardInputAndOutputAndLeavesThemOpen) {
   Pty pty;
   int slave = pty.OpenSlave();
   ASSERT_GE(slave, 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    setenv("LINTEL_COM1", "stdio", 1);
-    dup2(slave, 0);
-    dup2(slave, 1);
-    close(slave);
+  pid_t child = ForkOnStdio(slave, pty.master, [] {
     PosixSerialLine line;
     Open(line, 1);
     bool ok = line.InputFd() == 0 && line.Send("hello ");
     line.Close();
     ok = ok && fcntl(0, F_GETFD) != -1 && write(1, "still open", 10) == 10;
-    _exit(ok ? 0 : 1);
-  }
+    return ok ? 0 : 1;
+  });
+  ASSERT_GE(child, 0);
   EXPECT_EQ(ReadFd(pty.master, 16), "hello still open");
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ExitStatus(child), 0);
   close(slave);
 }
 

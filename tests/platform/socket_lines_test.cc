@@ -1,9 +1,7 @@
 // The caller's line as socket-era hosts hand it over: a descriptor passed
 // down (a socket or a terminal) and a connection to the host's own server.
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <termios.h>
@@ -16,24 +14,24 @@
 #include "platform/run_time_error.h"
 #include "platform/serial_line.h"
 #include "platform/state_reset.h"
+#include "support/carrier_wait.h"
+#include "support/loopback_listener.h"
+#include "support/read_fd.h"
 
 namespace lintel {
 namespace {
 
 void OpenPort1(SerialLine& line) { line.Open(1, 0, 8, 0, 0, 2); }
 
-// Reads count bytes from fd, or what came before it stayed quiet for 5 s.
-std::string ReadFd(int fd, size_t count) {
-  std::string got;
-  char chunk[256];
-  while (got.size() < count) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 5000) <= 0) break;
-    ssize_t n = read(fd, chunk, std::min(sizeof chunk, count - got.size()));
-    if (n <= 0) break;
-    got.append(chunk, n);
+// Opening port 1 fails as a device error and leaves nothing open.
+void ExpectDeviceError(SerialLine& line) {
+  try {
+    OpenPort1(line);
+    ADD_FAILURE() << "opened";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.code, kDeviceIoError);
   }
-  return got;
+  EXPECT_EQ(line.InputFd(), -1);
 }
 
 // Reads one byte from the line, waiting up to 5 s for it.
@@ -45,31 +43,10 @@ int ReadLineByte(SerialLine& line) {
   return line.ReadByte();
 }
 
-// Waits up to 5 s for the line to see its peer gone.
-bool CarrierGoes(SerialLine& line) {
-  for (int waits = 0; waits < 50; ++waits) {
-    line.HasInput();
-    if (!line.CarrierPresent()) return true;
-    pollfd p{line.InputFd(), POLLIN, 0};
-    poll(&p, 1, 100);
-  }
-  return false;
-}
-
 // A listening socket on a free loopback port.
 struct Server {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   int port = 0;
-  Server() {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), size), 0);
-    EXPECT_EQ(listen(fd, 1), 0);
-    EXPECT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size), 0);
-    port = ntohs(address.sin_port);
-  }
+  int fd = ListenOnLoopback(port);
   ~Server() { close(fd); }
   std::string Setting() const { return "tcp:127.0.0.1:" + std::to_string(port); }
   int Accept() const {
@@ -154,13 +131,7 @@ TEST_F(SocketLinesTest, AHandleThatIsNotOpenIsADeviceErrorAndNothingIsSent) {
     SCOPED_TRACE(handle);
     HandOverLine(handle, true);
     PosixSerialLine line;
-    try {
-      OpenPort1(line);
-      ADD_FAILURE() << "opened";
-    } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.code, kDeviceIoError);
-    }
-    EXPECT_EQ(line.InputFd(), -1);
+    ExpectDeviceError(line);
     EXPECT_TRUE(line.Send("sent"));  // nothing is open, nothing is written
   }
 }
@@ -199,13 +170,7 @@ TEST_F(SocketLinesTest, TcpLineThatCannotConnectIsADeviceError) {
     SCOPED_TRACE(setting);
     setenv("LINTEL_COM1", setting.c_str(), 1);
     PosixSerialLine line;
-    try {
-      OpenPort1(line);
-      ADD_FAILURE() << "opened";
-    } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.code, kDeviceIoError);
-    }
-    EXPECT_EQ(line.InputFd(), -1);
+    ExpectDeviceError(line);
   }
 }
 

@@ -1,40 +1,23 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/serial_line.h"
 #include "platform/telnet_line.h"
+#include "support/carrier_wait.h"
+#include "support/read_fd.h"
+#include "support/stdio_child.h"
 
 namespace lintel {
 namespace {
 
-// Reads count bytes from fd, or what came before it stayed quiet for 5 s.
-std::string ReadFd(int fd, size_t count) {
-  std::string got;
-  char chunk[256];
-  while (got.size() < count) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 5000) <= 0) break;
-    ssize_t n = read(fd, chunk, std::min(sizeof chunk, count - got.size()));
-    if (n <= 0) break;
-    got.append(chunk, n);
-  }
-  return got;
-}
-
 // The door's side, in a child whose standard input and output are the socket:
 // reads one line, echoes it with a 255 after it, then waits for the hang-up.
 // The exit status says how it went.
-[[noreturn]] void RunDoorSide(int socket) {
-  dup2(socket, 0);
-  dup2(socket, 1);
-  close(socket);
-  setenv("LINTEL_COM1", "stdio", 1);
+int DoorSide() {
   PosixSerialLine raw;
   TelnetLine line(raw);
   line.Open(1, 0, 8, 0, 0, 2);
@@ -44,29 +27,19 @@ std::string ReadFd(int fd, size_t count) {
       got += static_cast<char>(line.ReadByte());
       continue;
     }
-    if (!line.CarrierPresent()) _exit(2);
+    if (!line.CarrierPresent()) return 2;
     pollfd p{line.InputFd(), POLLIN, 0};
-    if (poll(&p, 1, 5000) <= 0) _exit(3);
+    if (poll(&p, 1, 5000) <= 0) return 3;
   }
-  if (!line.Send(got + "\xff")) _exit(4);
-  for (int waits = 0; waits < 50; ++waits) {
-    line.HasInput();
-    if (!line.CarrierPresent()) _exit(0);
-    pollfd p{line.InputFd(), POLLIN, 0};
-    poll(&p, 1, 100);
-  }
-  _exit(5);
+  if (!line.Send(got + "\xff")) return 4;
+  return CarrierGoes(line) ? 0 : 5;
 }
 
 TEST(TelnetSocketTest, CallerOnARealSocketSendsCommandsAndHangsUp) {
   int sockets[2];
   ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, sockets));
-  pid_t door = fork();
+  pid_t door = ForkOnStdio(sockets[1], sockets[0], DoorSide);
   ASSERT_GE(door, 0);
-  if (door == 0) {
-    close(sockets[0]);
-    RunDoorSide(sockets[1]);
-  }
   close(sockets[1]);
   int caller = sockets[0];
 
@@ -78,10 +51,7 @@ TEST(TelnetSocketTest, CallerOnARealSocketSendsCommandsAndHangsUp) {
   EXPECT_EQ("AB\xff\xff\r\xff\xff", ReadFd(caller, 7));
   close(caller);
 
-  int status = 0;
-  ASSERT_EQ(door, waitpid(door, &status, 0));
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(0, WEXITSTATUS(status)) << "2 carrier lost early, 3 no line, 4 send failed, 5 no hang-up seen";
+  EXPECT_EQ(0, ExitStatus(door)) << "2 carrier lost early, 3 no line, 4 send failed, 5 no hang-up seen";
 }
 
 }  // namespace

@@ -2,10 +2,8 @@
 // the line is and what the drop file calls it, LINTEL_TELNET deciding for any line.
 #include "platform/telnet_switch.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,6 +13,7 @@
 
 #include "platform/line_source.h"
 #include "platform/state_reset.h"
+#include "support/loopback_listener.h"
 
 namespace lintel {
 namespace {
@@ -56,15 +55,9 @@ struct CallerEnd {
       doorSide = open(ptsname(caller), O_RDWR | O_NOCTTY | O_CLOEXEC);
       HandOverLine(doorSide, telnetCall);
     } else {
-      listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      socklen_t size = sizeof address;
-      EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
-      EXPECT_EQ(listen(listener, 1), 0);
-      getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-      std::string setting = "tcp:127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+      int port = 0;
+      listener = ListenOnLoopback(port);
+      std::string setting = "tcp:127.0.0.1:" + std::to_string(port);
       setenv("LINTEL_COM1", setting.c_str(), 1);
     }
   }

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -38,11 +37,6 @@ std::set<std::string> Listing(const std::string& directory) {
     names.insert(entry.path().filename().string());
   }
   return names;
-}
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 // A door directory as a sysop leaves it: lower-case names, a few collisions.

@@ -6,7 +6,6 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 
 #include "platform/placed_console.h"
 #include "platform/screen_model.h"
+#include "support/stdio_child.h"
 
 namespace lintel {
 namespace {
@@ -103,9 +103,7 @@ class PlacedConsoleTest : public ::testing::Test {
       setenv("TERM", "vt100", 1);
       _exit(body());
     }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return ExitStatus(child);
   }
 
   static std::string Drain(int fd) {

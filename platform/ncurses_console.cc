@@ -95,6 +95,38 @@ GlyphForm FormOf(uint8_t ch, bool unicode) {
   return {U'?'};
 }
 
+// How a PC attribute is shown, drawn by curses or written out for the kept
+// frame alike. In colour the bright foregrounds are curses' colours 8-15
+// where the terminal has 16, else bold; without colour bright is bold.
+struct AttributeLook {
+  bool blink = false;
+  bool bold = false;
+  bool reverse = false;
+  short foreground = COLOR_WHITE;  // curses' colours, in colour only
+  short background = COLOR_BLACK;
+};
+
+AttributeLook LookOf(uint8_t attr, bool colour, bool sixteenColours) {
+  const int foreground = attr & 0x0F;
+  const int background = (attr >> 4) & 0x07;
+  const bool bright = foreground & 8;
+  AttributeLook look;
+  look.blink = attr & 0x80;
+  if (!colour) {
+    look.bold = bright;
+    look.reverse = background != 0;  // keeps bars and boxes visible
+    return look;
+  }
+  look.foreground = kPcToCurses[foreground & 7];
+  if (bright && sixteenColours) {
+    look.foreground += 8;  // curses 8-15 are the bright forms of 0-7
+  } else {
+    look.bold = bright;
+  }
+  look.background = kPcToCurses[background];
+  return look;
+}
+
 }  // namespace
 
 std::unique_ptr<NcursesConsole> NcursesConsole::Open(int inputFd, int outputFd,
@@ -191,20 +223,17 @@ void NcursesConsole::KeepLastFrame() {
 
 // The attribute as Draw shows it, in the terminal's own sequences.
 void NcursesConsole::AppendAttribute(std::string& out, uint8_t attr) {
-  const int foreground = attr & 0x0F;
-  const int background = (attr >> 4) & 0x07;
-  const bool bright = foreground & 8;
+  const AttributeLook look = LookOf(attr, colour_, sixteenColours_);
   Append(out, Capability("sgr0"));
-  if (attr & 0x80) Append(out, Capability("blink"));
-  if (bright && !(colour_ && sixteenColours_)) Append(out, Capability("bold"));
-  if (!colour_) {
-    if (background != 0) Append(out, Capability("rev"));
-    return;
+  if (look.blink) Append(out, Capability("blink"));
+  if (look.bold) Append(out, Capability("bold"));
+  if (look.reverse) Append(out, Capability("rev"));
+  if (!colour_) return;
+  if (const char* setForeground = Capability("setaf")) {
+    Append(out, tiparm(setForeground, look.foreground));
   }
-  int cursesForeground = kPcToCurses[foreground & 7] + (bright && sixteenColours_ ? 8 : 0);
-  if (const char* setForeground = Capability("setaf")) Append(out, tiparm(setForeground, cursesForeground));
   if (const char* setBackground = Capability("setab")) {
-    Append(out, tiparm(setBackground, kPcToCurses[background]));
+    Append(out, tiparm(setBackground, look.background));
   }
 }
 
@@ -257,23 +286,12 @@ short NcursesConsole::PairFor(short foreground, short background) {
 }
 
 void NcursesConsole::Draw(int row, int column, Cell cell) {
-  int foreground = cell.attr & 0x0F;
-  int background = (cell.attr >> 4) & 0x07;
-  attr_t attrs = (cell.attr & 0x80) ? A_BLINK : A_NORMAL;
-  bool bright = foreground & 8;
-  short pair = 0;
-  if (colour_) {
-    short cursesForeground = kPcToCurses[foreground & 7];
-    if (bright && sixteenColours_) {
-      cursesForeground += 8;  // curses 8-15 are the bright forms of 0-7
-    } else if (bright) {
-      attrs |= A_BOLD;
-    }
-    pair = PairFor(cursesForeground, kPcToCurses[background]);
-  } else {
-    if (bright) attrs |= A_BOLD;
-    if (background != 0) attrs |= A_REVERSE;  // keeps bars and boxes visible
-  }
+  const AttributeLook look = LookOf(cell.attr, colour_, sixteenColours_);
+  attr_t attrs = A_NORMAL;
+  if (look.blink) attrs |= A_BLINK;
+  if (look.bold) attrs |= A_BOLD;
+  if (look.reverse) attrs |= A_REVERSE;
+  const short pair = colour_ ? PairFor(look.foreground, look.background) : 0;
   // The bottom right cell reports an error (the cursor cannot move past it)
   // but is drawn.
   const GlyphForm form = FormOf(cell.ch, unicode_);

@@ -29,7 +29,7 @@ namespace {
 // ignored signals survive exec, so children get the defaults back.
 struct SpawnAttributes {
   posix_spawnattr_t attributes;
-  SpawnAttributes() {
+  explicit SpawnAttributes(bool ownSession) {
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
@@ -38,7 +38,9 @@ struct SpawnAttributes {
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (ownSession) flags |= POSIX_SPAWN_SETSID;
+    posix_spawnattr_setflags(&attributes, flags);
   }
   ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
 };
@@ -49,12 +51,13 @@ struct FileActions {
   ~FileActions() { posix_spawn_file_actions_destroy(&actions); }
 };
 
+// ownSession: a session of its own, for a child that makes another terminal its controlling one.
 int Spawn(const std::string& path, const std::vector<std::string>& arguments,
-          const posix_spawn_file_actions_t* actions, pid_t& pid) {
+          const posix_spawn_file_actions_t* actions, pid_t& pid, bool ownSession = false) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  SpawnAttributes attributes;
+  SpawnAttributes attributes(ownSession);
   return posix_spawn(&pid, path.c_str(), actions, &attributes.attributes, argv.data(), environ);
 }
 
@@ -188,21 +191,14 @@ namespace {
 // that job control and Ctrl-C work at the sysop's terminal.
 int SpawnShell(const std::vector<std::string>& argv, int terminal, pid_t& pid) {
   FileActions files;
-  SpawnAttributes attributes;
   if (terminal >= 0) {
     std::string path = "/proc/self/fd/" + std::to_string(terminal);
     posix_spawn_file_actions_addopen(&files.actions, STDIN_FILENO, path.c_str(), O_RDWR, 0);
     posix_spawn_file_actions_adddup2(&files.actions, STDIN_FILENO, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&files.actions, STDIN_FILENO, STDERR_FILENO);
-    posix_spawnattr_setflags(&attributes.attributes,
-                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
   }
   posix_spawn_file_actions_addclosefrom_np(&files.actions, STDERR_FILENO + 1);
-  std::vector<char*> pointers;
-  for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
-  pointers.push_back(nullptr);
-  return posix_spawn(&pid, argv[0].c_str(), &files.actions, &attributes.attributes,
-                     pointers.data(), environ);
+  return Spawn(argv[0], argv, &files.actions, pid, terminal >= 0);
 }
 
 }  // namespace

@@ -31,6 +31,12 @@ struct SavedSettings {
 // A send waiting for a full line looks at the carrier this often.
 constexpr int kSendWaitMs = 1000;
 
+// A real serial port reports its modem lines; a pty, a socket or a pipe does not.
+bool HasModemLines(int fd) {
+  int bits = 0;
+  return ioctl(fd, TIOCMGET, &bits) == 0;
+}
+
 speed_t SpeedFor(int32_t rate) {
   switch (rate) {
     case 300: return B300;
@@ -122,8 +128,7 @@ struct PosixSerialLine::State {
 void PosixSerialLine::State::MakeRaw(int fd, const WantedSettings& wanted) {
   termios found{};
   if (tcgetattr(fd, &found) != 0) return;  // not a terminal: nothing to set
-  int bits = 0;
-  saved.push_back({fd, found, ioctl(fd, TIOCMGET, &bits) == 0});
+  saved.push_back({fd, found, HasModemLines(fd)});
   termios raw = found;
   cfmakeraw(&raw);
   constexpr tcflag_t kFormatBits = CSIZE | PARENB | PARODD | CSTOPB;
@@ -220,8 +225,7 @@ void PosixSerialLine::Open(int16_t port, int16_t, int16_t dataBits, int16_t pari
     }
   }
   state_->inputIsTty = isatty(state_->inFd);
-  int bits = 0;
-  state_->modemLines = ioctl(state_->inFd, TIOCMGET, &bits) == 0;
+  state_->modemLines = HasModemLines(state_->inFd);
   try {
     state_->MakeRaw(state_->inFd, wanted);
     if (state_->outFd != state_->inFd) state_->MakeRaw(state_->outFd, wanted);

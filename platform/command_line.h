@@ -23,7 +23,7 @@ struct CommandLine {
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 void SetCommandLine(const CommandLine& line);
-// A tail without options, as tests and the reset give it.
+// A tail without options, as tests give it.
 void SetCommandTail(const std::string& tail);
 const std::string& CommandTail();
 // The --dropfile path; empty when the configuration names the drop file.

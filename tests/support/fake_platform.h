@@ -1,9 +1,8 @@
 // Fake machine services for in-process tests: the caller's bytes captured
-// as each send is made,
-// keys queued, a clock that tests set and advance (and that runs scheduled
-// actions as time passes), batch runs recorded. FakePlatformTest installs
-// them with every framework record at its defaults, in a fresh temporary
-// working directory.
+// as each send is made, keys queued, a clock that tests set and advance (and
+// that runs scheduled actions as time passes), batch runs recorded.
+// FakePlatformTest installs them with every framework record at its
+// defaults, in a fresh temporary working directory.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/caller_bytes.h"
 #include "e2e/door_directory.h"
 #include "e2e/tmux_pane.h"
 
@@ -19,10 +20,6 @@ namespace e2e {
 namespace {
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 TEST(Door32LocalCallE2e, CommTypeZeroIsALocalCallOnTheSysopsTerminal) {
   if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";

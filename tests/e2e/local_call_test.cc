@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/caller_bytes.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_run.h"
 #include "e2e/tmux_pane.h"
@@ -24,10 +25,6 @@ namespace e2e {
 namespace {
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path);

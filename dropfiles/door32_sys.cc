@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dropfiles/caller_record.h"
+#include "dropfiles/drop_file_text.h"
 #include "dropfiles/text_reader_steps.h"
 #include "platform/files.h"
 #include "platform/text_helpers.h"
@@ -79,11 +80,9 @@ void ReadDoor32Sys() {
 void WriteDoor32Sys() {
   const CallerRecord& r = callerRecord;
   std::vector<std::string> lines = r.door32Lines;
-  lines[kSecurityLevel - 1] = std::to_string(r.securityLevel);
-  lines[kMinutesLeft - 1] = std::to_string(r.timeLeftMinutes);
-  std::string contents;
-  for (const std::string& text : lines) contents += text + "\r\n";
-  ReplaceFile(DropFileOpenPath(), contents);
+  lines[kSecurityLevel - 1] = NumberText(r.securityLevel);
+  lines[kMinutesLeft - 1] = NumberText(r.timeLeftMinutes);
+  WriteDropFileLines(DropFileOpenPath(), lines);
 }
 
 }  // namespace lintel

@@ -1,7 +1,7 @@
 // The choice of drop-file reader by the file's name, and the end the readers
 // share for a file too short to read. Each format's reader sits with its
 // writer in the file named for the format; each sets dropFileKind first, then
-// fills callerRecord from the file named by dropFilePath.
+// fills callerRecord from the file DropFileOpenPath names.
 #pragma once
 
 #include <string>

@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "dropfiles/binary_fields.h"
-#include "dropfiles/caller_record.h"
 #include "dropfiles/pcboard_layout.h"
 #include "platform/text_helpers.h"
 

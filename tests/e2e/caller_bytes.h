@@ -1,6 +1,7 @@
 // Reading what the caller's terminal received: the text without its escape
-// sequences, the texts placed by cursor positions with their colours, and a
-// printable form of raw bytes for failure messages.
+// sequences, the texts placed by cursor positions with their colours, whether
+// a piece is in it (or in a screen), and a printable form of raw bytes for
+// failure messages.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,10 @@ std::vector<PlacedText> PlaceTexts(std::string_view bytes);
 
 // The first placed text that holds text, or nullptr.
 const PlacedText* FindPlaced(const std::vector<PlacedText>& placed, std::string_view text);
+
+inline bool Has(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 // Bytes with control and non-ASCII bytes written as \e, \r, \n, \f or \xNN.
 std::string Printable(std::string_view bytes);

@@ -25,10 +25,6 @@ namespace {
 constexpr const char* kMenuPrompt = "Enter The Number Of Your Choice? ";
 constexpr const char* kShellMark = "shell.ran";
 
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // A $SHELL that leaves a mark: the shell key must never run it for the caller.
 std::string MarkingShell(const DoorDirectory& door) {
   const std::string path = door.Beside("shell").string();

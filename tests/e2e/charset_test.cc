@@ -37,10 +37,6 @@ class CharsetSetting {
   ~CharsetSetting() { unsetenv("LINTEL_CHARSET"); }
 };
 
-bool Has(std::string_view bytes, std::string_view part) {
-  return bytes.find(part) != std::string_view::npos;
-}
-
 // Whether the bytes are well-formed UTF-8 (shortest forms, no surrogates).
 bool ValidUtf8(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {

@@ -2,105 +2,17 @@
 // the pane must show what the sysop sees, drawn through ncurses, in any
 // locale and size of terminal; a terminal that cannot carry the console is
 // said so on standard error, which here is a file and not the caller's line.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "e2e/door_directory.h"
-#include "e2e/door_run.h"
+#include "e2e/caller_bytes.h"
+#include "e2e/door_in_pane.h"
 #include "e2e/tmux_pane.h"
 
 namespace e2e {
 namespace {
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool MenuShown(const std::string& screen) { return Has(screen, "Enter The Number Of Your Choice?"); }
-
-// The door (the sample DOOR.SYS is a local call) in a tmux pane of its own.
-// The pane's output is copied into a FIFO, so each wait wakes when the pane
-// changes and sees the end of the pane as the FIFO's end.
-class DoorInPane {
- public:
-  ~DoorInPane() {
-    // A door left waiting for keys it cannot get (a headless console).
-    if (!std::filesystem::exists(status_)) {
-      if (pid_t pid = std::atoi(Slurp(pid_).c_str()); pid > 0) kill(pid, SIGKILL);
-    }
-    if (paneOutput_ >= 0) close(paneOutput_);
-  }
-
-  // settings: shell commands run before the door (the locale, TERM). The
-  // door starts only after the copy is in place, on the first ENTER; the
-  // pane stays until a second ENTER, so the screen the door left is seen.
-  bool Start(int columns, int rows, const std::string& settings) {
-    const std::string fifo = door_.Beside("pane.fifo").string();
-    if (mkfifo(fifo.c_str(), 0600) != 0) return false;
-    paneOutput_ = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (paneOutput_ < 0) return false;
-    const std::string command =
-        "read gate; " + settings + "; sh -c 'echo $$ > \"$1\"; exec \"$0\" reelix.cfg' " +
-        Quoted(REELIX_BINARY) + " " + Quoted(pid_) + " 2> " + Quoted(errors_) + "; echo $? > " +
-        Quoted(status_) + "; read end";
-    pane_.emplace(tmux_, "door", paneOutput_);
-    return tmux_.Run({"new-session", "-d", "-x", std::to_string(columns), "-y",
-                      std::to_string(rows), "-s", "door", "-c", door_.path().string(),
-                      command}) &&
-           tmux_.Run({"pipe-pane", "-t", "door", "-O", "cat >> " + Quoted(fifo)}) &&
-           tmux_.Run({"send-keys", "-t", "door", "Enter"});
-  }
-
-  PaneWatch& pane() { return *pane_; }
-  // Waits for the main menu with the status rows drawn in a 25-row pane.
-  bool AwaitMenu() {
-    return pane_->Await([](const std::string& screen) {
-      std::vector<std::string> rows = Rows(screen);
-      return rows.size() >= 25 && MenuShown(screen) && Has(rows[23], "SAM SYSOP");
-    });
-  }
-  const std::string& screen() const { return pane_->screen; }
-  std::string Errors() const { return Slurp(errors_); }
-  bool Keys(const std::string& keys) { return tmux_.Run({"send-keys", "-t", "door", keys}).has_value(); }
-
-  // Chooses Exit Door; false when the door did not end.
-  bool Exit() {
-    return Keys("4") && pane_->AwaitCondition([&] { return std::filesystem::exists(status_); });
-  }
-  // Closes the pane; the door's exit status.
-  std::string Close() {
-    Keys("Enter");
-    EXPECT_TRUE(pane_->AwaitEnd());
-    return Slurp(status_);
-  }
-
- private:
-  DoorDirectory door_;
-  TmuxServer tmux_;
-  std::string status_ = door_.Beside("status").string();
-  std::string errors_ = door_.Beside("errors").string();
-  std::string pid_ = door_.Beside("pid").string();
-  int paneOutput_ = -1;
-  std::optional<PaneWatch> pane_;
-};
 
 TEST(LocalCallE2e, ShowsBannerMenuAndStatusRowsOnTheSysopsTerminal) {
   if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";

@@ -15,10 +15,6 @@ namespace {
 constexpr std::string_view kMenuPrompt = "Enter The Number Of Your Choice? ";
 constexpr std::string_view kVolumePrompt = "Enter Volume Number To View? or < Q > to Quit? >";
 
-bool Has(std::string_view bytes, std::string_view text) {
-  return bytes.find(text) != std::string_view::npos;
-}
-
 // A form feed on a plain terminal, ESC "[2J" on an ANSI one.
 bool ClearsTheScreen(std::string_view bytes) { return Has(bytes, "\f") || Has(bytes, "\x1b[2J"); }
 

@@ -40,10 +40,6 @@ void ExpectDoor32SysWrittenBack(const DoorDirectory& door, const std::string& co
                                             "Zaphod", "50", "45", "1", "3"}));
 }
 
-bool Has(std::string_view bytes, std::string_view part) {
-  return bytes.find(part) != std::string_view::npos;
-}
-
 constexpr int kHandle = 5;
 
 // A port setting that would be refused: the handle, not the setting, is the line.

@@ -114,6 +114,10 @@ bool CharsetLine::HasInput() {
   return !ready_.empty();
 }
 
+bool CharsetLine::HasBufferedInput() const {
+  return !ready_.empty() || inner_.HasBufferedInput();
+}
+
 int CharsetLine::ReadByte() {
   if (!utf8_) return inner_.ReadByte();
   if (!HasInput()) return -1;

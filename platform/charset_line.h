@@ -32,6 +32,7 @@ class CharsetLine : public SerialLine {
   // True once a whole character is waiting; the start of a UTF-8 character
   // stays in the layer until the rest of it arrives.
   bool HasInput() override;
+  bool HasBufferedInput() const override;
   int ReadByte() override;
   void FlushInput() override;
   bool CarrierPresent() override;

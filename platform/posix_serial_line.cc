@@ -284,6 +284,10 @@ bool PosixSerialLine::HasInput() {
   return state_->next < state_->received.size();
 }
 
+bool PosixSerialLine::HasBufferedInput() const {
+  return state_ != nullptr && state_->next < state_->received.size();
+}
+
 int PosixSerialLine::ReadByte() {
   if (!HasInput()) return -1;
   return static_cast<unsigned char>(state_->received[state_->next++]);

@@ -26,6 +26,9 @@ class SerialLine {
   virtual bool Send(std::string_view bytes) = 0;
   // Pulls what the kernel holds into the receive buffer; false when empty.
   virtual bool HasInput() = 0;
+  // True when bytes already taken from the kernel wait to be read; a wait
+  // must not block then, since the kernel has nothing left to wake it.
+  virtual bool HasBufferedInput() const = 0;
   // One received byte, or -1 when none is waiting.
   virtual int ReadByte() = 0;
   virtual void FlushInput() = 0;
@@ -46,6 +49,7 @@ class PosixSerialLine : public SerialLine {
   void Close() override;
   bool Send(std::string_view bytes) override;
   bool HasInput() override;
+  bool HasBufferedInput() const override;
   int ReadByte() override;
   void FlushInput() override;
   bool CarrierPresent() override;

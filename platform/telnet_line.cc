@@ -141,6 +141,10 @@ bool TelnetLine::HasInput() {
   return state_->next < state_->received.size();
 }
 
+bool TelnetLine::HasBufferedInput() const {
+  return state_->next < state_->received.size() || state_->inner.HasBufferedInput();
+}
+
 int TelnetLine::ReadByte() {
   if (!HasInput()) return -1;
   return static_cast<unsigned char>(state_->received[state_->next++]);

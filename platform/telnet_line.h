@@ -24,6 +24,8 @@ class TelnetLine : public SerialLine {
   void Close() override;
   bool Send(std::string_view bytes) override;
   bool HasInput() override;
+  // Raw bytes in the inner line count: they may hold data once parsed.
+  bool HasBufferedInput() const override;
   int ReadByte() override;
   // Commands waiting on the line are still answered; only data is dropped.
   void FlushInput() override;

@@ -18,6 +18,7 @@ class TelnetSwitch : public SerialLine {
   void Close() override { Active().Close(); }
   bool Send(std::string_view bytes) override { return Active().Send(bytes); }
   bool HasInput() override { return Active().HasInput(); }
+  bool HasBufferedInput() const override { return Active().HasBufferedInput(); }
   int ReadByte() override { return Active().ReadByte(); }
   void FlushInput() override { Active().FlushInput(); }
   bool CarrierPresent() override { return Active().CarrierPresent(); }

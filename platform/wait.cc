@@ -40,7 +40,7 @@ void WaitForNextStep(std::initializer_list<double> deadlines) {
   // now, not after the wait.
   SerialFlushOutput();
   if (LocalKeyWaiting() || EventPending()) return;
-  if (services.serial != nullptr && services.serial->HasInput()) return;
+  if (services.serial != nullptr && services.serial->HasBufferedInput()) return;
   std::vector<int> fds{SignalFd()};
   if (services.serial != nullptr) fds.push_back(services.serial->InputFd());
   if (services.console != nullptr) fds.push_back(services.console->InputFd());

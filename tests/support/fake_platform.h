@@ -27,6 +27,7 @@ class FakeSerialLine : public SerialLine {
   void Close() override;
   bool Send(std::string_view bytes) override;
   bool HasInput() override;
+  bool HasBufferedInput() const override { return open && !incoming.empty(); }
   int ReadByte() override;
   void FlushInput() override { incoming.clear(); }
   bool CarrierPresent() override { return carrier; }

@@ -6,30 +6,12 @@
 #include <vector>
 
 #include "support/fake_platform.h"
+#include "support/telnet_bytes.h"
 
 namespace lintel {
 namespace {
 
-// Telnet bytes, spelled out so each case reads as the caller sends it.
-const std::string IAC = "\xff", DONT = "\xfe", DO = "\xfd", WONT = "\xfc", WILL = "\xfb";
-const std::string SB = "\xfa", SE = "\xf0", NOP = "\xf1", AYT = "\xf6";
-const std::string BINARY{'\0'}, ECHO = "\x01", SGA = "\x03", TTYPE = "\x18", NAWS = "\x1f",
-                  LINEMODE = "\x22";
 const std::string kOffers = IAC + WILL + ECHO + IAC + WILL + SGA + IAC + WILL + BINARY + IAC + DO + BINARY;
-
-std::string Visible(const std::string& bytes) {
-  std::string shown;
-  for (unsigned char c : bytes) {
-    if (c >= 0x20 && c < 0x7f) {
-      shown += static_cast<char>(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "<%02x>", c);
-      shown += hex;
-    }
-  }
-  return shown;
-}
 
 // Types each chunk as its own read and collects what the door reads.
 std::string Read(FakeSerialLine& inner, TelnetLine& line, const std::vector<std::string>& chunks) {
@@ -169,6 +151,7 @@ TEST_F(TelnetLineTest, FlushDropsDataButKeepsCommandsWhole) {
   // The rest of the cut subnegotiation is still read as its tail.
   EXPECT_EQ("D", Read(inner, line, {std::string("\0\x18", 2) + IAC + SE + "D"}));
 }
+
 
 }  // namespace
 }  // namespace lintel

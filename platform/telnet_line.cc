@@ -2,6 +2,8 @@
 
 #include <libtelnet.h>
 
+#include "platform/telnet_framer.h"
+
 #include <set>
 #include <string>
 #include <utility>
@@ -38,6 +40,7 @@ struct TelnetLine::State {
   ~State() { telnet_free(telnet); }
 
   SerialLine& inner;
+  TelnetFramer framer;  // libtelnet parses only what this lets through
   telnet_t* telnet;
   std::string received;  // the caller's data, decoded
   size_t next = 0;       // first unread byte of received
@@ -98,9 +101,10 @@ void TelnetLine::State::Pull() {
     if (byte < 0) break;
     raw += static_cast<char>(byte);
   }
-  if (raw.empty()) return;
+  std::string framed = framer.Frame(raw);
+  if (framed.empty()) return;
   receiving = true;
-  telnet_recv(telnet, raw.data(), raw.size());
+  telnet_recv(telnet, framed.data(), framed.size());
   receiving = false;
   // An answer that failed here shows up as the inner line's lost carrier.
   sendFailed = false;

@@ -10,7 +10,8 @@
 namespace lintel {
 
 // Wraps `inner`, which must outlive it. Commands and subnegotiations never
-// reach ReadByte; IAC IAC reads as 255 and 255 is sent as IAC IAC; CR LF and
+// reach ReadByte (TelnetFramer drops them before libtelnet, which keeps the
+// negotiation); IAC IAC reads as 255 and 255 is sent as IAC IAC; CR LF and
 // CR NUL read as one 13. The door offers ECHO and SUPPRESS-GO-AHEAD on its
 // side and BINARY both ways, agrees to those, and refuses anything else once.
 class TelnetLine : public SerialLine {

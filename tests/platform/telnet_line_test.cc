@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,72 @@ TEST_F(TelnetLineTest, FlushDropsDataButKeepsCommandsWhole) {
   EXPECT_EQ("D", Read(inner, line, {std::string("\0\x18", 2) + IAC + SE + "D"}));
 }
 
+
+// Input that once reached the door as keys, through the whole line: what the
+// door reads and what the line answers, the reads cut at every byte.
+TEST_F(TelnetLineTest, ProtocolBytesNeverReachTheDoorWhereverTheReadsSplit) {
+  const std::string nul(1, '\0');
+  struct Case {
+    const char* name;
+    std::string raw;
+    std::string door;
+    std::string answers;
+  };
+  const Case cases[] = {
+      {"aborted environment", IAC + SB + NEW_ENVIRON + nul + IAC + "A" + IAC + "B", "", ""},
+      {"aborted environment at the menu", IAC + SB + NEW_ENVIRON + nul + IAC + "A" + IAC + "4\r", "\r", ""},
+      {"compression start, then keys", IAC + SB + COMPRESS2 + IAC + SE + "1\r\n" + "y", "1\ry", ""},
+      {"negotiation that aborts a subnegotiation is answered",
+       IAC + SB + TTYPE + "x" + IAC + WILL + NAWS + "k", "k", IAC + DONT + NAWS},
+      {"negotiations around dropped commands",
+       IAC + DO + NAWS + IAC + NOP + "a" + IAC + SB + NAWS + nul + "P" + IAC + SE + IAC + WILL + TTYPE + IAC + "\x41",
+       "a", IAC + WONT + NAWS + IAC + DONT + TTYPE},
+      {"IAC IAC inside and outside a subnegotiation",
+       "a" + IAC + IAC + IAC + SB + TTYPE + IAC + IAC + IAC + SE + "b", "a\xff" "b", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t split = 0; split <= c.raw.size(); ++split) {
+      FakeSerialLine fresh;
+      TelnetLine telnet(fresh);
+      telnet.Open(1, 0, 8, 0, 0, 2);
+      fresh.TakeSent();
+      std::string door = Read(fresh, telnet, {c.raw.substr(0, split), c.raw.substr(split)});
+      std::string answers = fresh.TakeSent();
+      if (door != c.door || answers != c.answers) {
+        ADD_FAILURE() << "split at " << split << ": door read " << Visible(door) << " not "
+                      << Visible(c.door) << ", line answered " << Visible(answers) << " not "
+                      << Visible(c.answers);
+        break;
+      }
+    }
+  }
+}
+
+// Unasked, the compression start once switched the parser to inflating: keys
+// were lost and a flood of deflated bytes kept the door busy.
+TEST_F(TelnetLineTest, CompressionStartLeavesAMegabyteOfInputAsTheCallersData) {
+  std::mt19937 random(7);
+  std::string data, raw = IAC + SB + COMPRESS2 + IAC + SE;
+  while (data.size() < (1 << 20)) {
+    auto byte = static_cast<char>(random());
+    if (byte == '\r') continue;  // kept out so that no CR pairs with what follows
+    data += byte;
+    raw += byte;
+    if (byte == '\xff') raw += byte;
+  }
+  raw += "1\r";
+  std::vector<std::string> chunks;
+  for (size_t at = 0; at < raw.size();) {
+    size_t size = 1 + random() % 9000;
+    chunks.push_back(raw.substr(at, size));
+    at += size;
+  }
+  std::string door = Read(inner, line, chunks);
+  EXPECT_EQ(data.size() + 2, door.size());
+  EXPECT_TRUE(door == data + "1\r") << "the door read other bytes than the caller's data";
+  EXPECT_EQ("", Visible(inner.TakeSent()));
+}
 
 }  // namespace
 }  // namespace lintel

@@ -2,11 +2,11 @@
 
 #include <libtelnet.h>
 
-#include "platform/telnet_framer.h"
-
 #include <set>
 #include <string>
 #include <utility>
+
+#include "platform/telnet_framer.h"
 
 namespace lintel {
 

@@ -153,7 +153,6 @@ TEST_F(TelnetLineTest, FlushDropsDataButKeepsCommandsWhole) {
   EXPECT_EQ("D", Read(inner, line, {std::string("\0\x18", 2) + IAC + SE + "D"}));
 }
 
-
 // Input that once reached the door as keys, through the whole line: what the
 // door reads and what the line answers, the reads cut at every byte.
 TEST_F(TelnetLineTest, ProtocolBytesNeverReachTheDoorWhereverTheReadsSplit) {

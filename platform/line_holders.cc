@@ -14,6 +14,7 @@
 #include "platform/device_identity.h"
 #include "platform/held_descriptors.h"
 #include "platform/tcp_peer.h"
+#include "platform/unix_peer.h"
 
 namespace lintel {
 
@@ -21,6 +22,9 @@ namespace {
 
 // The kernel numbers every pty's slave as this major and its pty number.
 constexpr unsigned kPtySlaveMajor = 136;
+// The multiplexer, whose descriptors are masters; the kernel names a master's
+// slave as its device.
+const dev_t kPtyMultiplexer = makedev(5, 2);
 
 int SocketOption(int fd, int option) {
   int value = -1;
@@ -58,8 +62,9 @@ std::optional<Holding> HoldingOf(pid_t pid, const std::string& socketLink, std::
   return holding;
 }
 
-Finding AncestorHoldsSocket(ino_t inode) {
-  Ancestry ancestry = Ancestors();
+Finding AncestorHoldsSocket(ino_t inode, const Ancestry& ancestry) {
+  // 0: the peer's process let go of it; no one holds it.
+  if (inode == 0) return Finding::No;
   bool allRead = ancestry.complete;
   for (pid_t pid : ancestry.pids) {
     std::optional<Holding> holding = HoldingOf(pid, SocketLink(inode), std::nullopt);
@@ -69,14 +74,15 @@ Finding AncestorHoldsSocket(ino_t inode) {
   return allRead ? Finding::No : Finding::Unknown;
 }
 
-Finding UnixPeerIsAncestor(int fd) {
+// Where the diagnostics do not answer: the pid that made the connection,
+// which may have handed its end on since.
+Finding UnixPeerMadeByAncestor(int fd, const Ancestry& ancestry) {
   ucred credentials{};
   socklen_t size = sizeof credentials;
   // 0: the peer's pid is outside this process's pid namespace.
   if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || credentials.pid <= 0) {
     return Finding::Unknown;
   }
-  Ancestry ancestry = Ancestors();
   if (std::find(ancestry.pids.begin(), ancestry.pids.end(), credentials.pid) != ancestry.pids.end()) {
     return Finding::Yes;
   }
@@ -85,7 +91,8 @@ Finding UnixPeerIsAncestor(int fd) {
 
 // The pty number of the slave that fd is (through /dev/tty too), if it is one.
 std::optional<unsigned> SlavePtyIndex(int fd) {
-  if (!isatty(fd)) return std::nullopt;
+  struct stat st;
+  if (!isatty(fd) || fstat(fd, &st) != 0 || st.st_rdev == kPtyMultiplexer) return std::nullopt;
   std::optional<DeviceIdentity> identity = IdentityOf(fd);
   if (!identity || !identity->characterDevice || major(identity->device) != kPtySlaveMajor) return std::nullopt;
   return minor(identity->device);
@@ -93,18 +100,20 @@ std::optional<unsigned> SlavePtyIndex(int fd) {
 
 }  // namespace
 
-Finding SocketPeerHeldByAncestor(int socketFd) {
+Finding SocketPeerHeldByAncestor(int socketFd, const Ancestry& ancestry) {
   if (!SocketInode(socketFd) || !Connected(socketFd)) return Finding::No;
   int family = SocketOption(socketFd, SO_DOMAIN);
-  if (family == AF_UNIX) return UnixPeerIsAncestor(socketFd);
+  if (family == AF_UNIX) {
+    std::optional<ino_t> peer = UnixPeerInode(socketFd);
+    return peer ? AncestorHoldsSocket(*peer, ancestry) : UnixPeerMadeByAncestor(socketFd, ancestry);
+  }
   if ((family != AF_INET && family != AF_INET6) || SocketOption(socketFd, SO_PROTOCOL) != IPPROTO_TCP) {
     return Finding::No;
   }
   TcpPeer peer = FindTcpPeer(socketFd);
   switch (peer.where) {
     case TcpPeer::Where::Here:
-      // 0: the peer's process let go of it; no one holds it.
-      return peer.inode == 0 ? Finding::No : AncestorHoldsSocket(peer.inode);
+      return AncestorHoldsSocket(peer.inode, ancestry);
     case TcpPeer::Where::Elsewhere:
       return Finding::No;
     case TcpPeer::Where::Unreadable:
@@ -113,12 +122,11 @@ Finding SocketPeerHeldByAncestor(int socketFd) {
   return Finding::Unknown;
 }
 
-Finding PtyBridgedBySocketHolder(int terminalFd, int socketFd) {
+Finding PtyBridgedBySocketHolder(int terminalFd, int socketFd, const Ancestry& ancestry) {
   std::optional<unsigned> ptyIndex = SlavePtyIndex(terminalFd);
   std::optional<ino_t> socket = SocketInode(socketFd);
   if (!ptyIndex || !socket) return Finding::No;
   std::string socketLink = SocketLink(*socket);
-  Ancestry ancestry = Ancestors();
   bool allRead = ancestry.complete;
   bool masterWithoutSocket = false;
   for (pid_t pid : ancestry.pids) {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -208,13 +209,6 @@ std::optional<Pair> MakePair(Connection connection) {
 }
 
 TEST(LineHoldersTest, SocketPeerHeldByAnAncestor) {
-  struct Case {
-    const char* name;
-    Connection connection;
-    unsigned otherKeepers;
-    bool intermediate;
-    Finding expected;
-  };
   constexpr Connection kConnections[] = {Connection::Tcp4, Connection::Tcp6, Connection::MappedClient,
                                          Connection::MappedServer, Connection::Unix};
   constexpr const char* kConnectionNames[] = {"IPv4", "IPv6", "IPv4 to a dual-stack listener",
@@ -253,8 +247,6 @@ TEST(LineHoldersTest, SocketPeerHeldByAnAncestor) {
 TEST(LineHoldersTest, NoPeerOrTheProcessItselfIsNo) {
   int null = open("/dev/null", O_RDWR);
   int unconnected = socket(AF_INET, SOCK_STREAM, 0);
-  int datagrams[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_DGRAM, 0, datagrams), 0);
   std::optional<Pair> tcp = MakePair(Connection::Tcp4);
   ASSERT_TRUE(tcp);
   struct Case {
@@ -274,7 +266,7 @@ TEST(LineHoldersTest, NoPeerOrTheProcessItselfIsNo) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(SocketPeerHeldByAncestor(c.fd, parentOnly), c.expected);
   }
-  for (int fd : {null, unconnected, datagrams[0], datagrams[1], tcp->door, tcp->other}) close(fd);
+  for (int fd : {null, unconnected, tcp->door, tcp->other}) close(fd);
 }
 
 // An ancestor that holds the other end but whose descriptors the door cannot

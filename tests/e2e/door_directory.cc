@@ -16,6 +16,7 @@ DoorDirectory::DoorDirectory() {
   root_ = pattern;
   path_ = root_ / "door";
   fs::copy(EXAMPLE_DOOR_DIR, path_, fs::copy_options::recursive);
+  fs::copy_file(SAMPLE_DOOR_SYS, path_ / "DOOR.SYS");
 }
 
 DoorDirectory::~DoorDirectory() {

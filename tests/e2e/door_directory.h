@@ -1,4 +1,5 @@
 // A scratch copy of the sample door directory for one run of the door, with
+// a local DOOR.SYS of the sample sysop's (the sample ships no drop file) and
 // the rewrites the tests need; removed, with everything in it, at the end.
 #pragma once
 

@@ -3,7 +3,7 @@
 namespace reelix {
 
 const char kUsageText[] =
-    "Usage: reelix CONFIG [/N] [--dropfile PATH]\n"
+    "Usage: reelix CONFIG [/N] [--dropfile PATH] [--console WHERE] [--escape-255]\n"
     "       reelix --help | --version\n"
     "\n"
     "Runs the Reelix tape-restore door for one caller, as a BBS host starts it.\n"
@@ -14,6 +14,10 @@ const char kUsageText[] =
     "  /N               the serial interrupt line, one digit\n"
     "  --dropfile PATH  read the drop file PATH instead of the one on CONFIG's\n"
     "                   first line, so that one door serves every node\n"
+    "  --console WHERE  the sysop's console: a terminal's path, stdio (only for a\n"
+    "                   sysop at this terminal) or none; as LINTEL_CONSOLE\n"
+    "  --escape-255     send each byte 255 twice on standard output, for hosts\n"
+    "                   that pass it to a telnet caller as it is\n"
     "  --help           show this help and exit\n"
     "  --version        show the door's name and version and exit\n"
     "\n"

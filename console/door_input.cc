@@ -81,13 +81,13 @@ void DoorInput(int16_t& maxLength, int16_t& timeLimit, int16_t& fg, int16_t& bg)
   const double start = SecondsSinceMidnight();
   while (true) {
     EventCheck();
-    if (!callerRecord.localMode && SerialCarrier() != 0) CarrierLost();
+    if (CallerOnLine() && SerialCarrier() != 0) CarrierLost();
     float lastKeyTime = supervisionState.lastKeyTime;
     CheckIdleTime(lastKeyTime);
 
     bool keyTaken = false;
     InputEnd end = InputEnd::None;
-    if (!callerRecord.localMode) {
+    if (CallerOnLine()) {
       if (int code = SerialReadChar(); code != 0) {
         keyTaken = true;
         end = CallerKey(code, maxLength, fg, bg);

@@ -47,7 +47,7 @@ PrintTarget CurrentPrintTarget() {
 }
 
 void SendToCaller(std::string_view bytes) {
-  if (!callerRecord.localMode) SerialSend(bytes);
+  if (CallerOnLine()) SerialSend(bytes);
 }
 
 Cursor RecordedCursor() { return Cursor{consoleState.cursorRow, consoleState.cursorColumn}; }

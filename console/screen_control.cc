@@ -85,7 +85,7 @@ void DetectUtf8() {
 void ClearScreen() {
   consoleState.cursorRow = 1;
   consoleState.cursorColumn = 1;
-  if (!callerRecord.localMode) SerialSend(consoleState.ansiDetected ? AnsiClear : "\f");
+  if (CallerOnLine()) SerialSend(consoleState.ansiDetected ? AnsiClear : "\f");
   if (!callerRecord.statusLineOn) return;
   ScreenModel& screen = LocalScreen();
   screen.ClearAll();
@@ -93,7 +93,7 @@ void ClearScreen() {
 }
 
 void DetectAnsi() {
-  if (callerRecord.localMode) {
+  if (!CallerOnLine()) {
     consoleState.ansiDetected = true;
     return;
   }

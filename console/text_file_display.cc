@@ -45,11 +45,11 @@ int PassThroughAnsiLine(const std::string& line, bool endsInSequence) {
     LocalScreen().Locate(consoleState.cursorRow, consoleState.cursorColumn);
     DosWrite(line);
   }
-  if (!callerRecord.localMode) SerialSend(line + '\0');
+  if (CallerOnLine()) SerialSend(line + '\0');
   if (endsInSequence) return 0;
   ++consoleState.cursorRow;
   consoleState.cursorColumn = 1;
-  if (!callerRecord.localMode) SerialSend(CrLf);
+  if (CallerOnLine()) SerialSend(CrLf);
   return 1;
 }
 

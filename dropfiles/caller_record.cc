@@ -15,6 +15,8 @@ namespace lintel {
 CallerRecord callerRecord;
 const StateReset callerRecordReset{ToDefaults(callerRecord)};
 
+bool CallerOnLine() { return !callerRecord.localMode || callerRecord.localCallOnLine; }
+
 bool PcboardMode() {
   return callerRecord.dropFileKind == DropFileKind::PcboardSys ||
          callerRecord.dropFileKind == DropFileKind::UsersSys;

@@ -70,7 +70,11 @@ struct CallerRecord {
   std::string dorinfoBaudText;
   std::string parityText;
   int16_t dataBits = 0;
-  bool localMode = false;
+  bool localMode = false;  // the drop file calls the call local
+  // A call its drop file calls local that is served on a line all the same,
+  // as a remote call is: hosts write "local" for remote callers on the
+  // door's standard streams, so no file is trusted to say the sysop is there.
+  bool localCallOnLine = false;
   bool errorCorrecting = false;
   int16_t nodeNumber = 0;
   std::string nodeChatStatus;
@@ -175,6 +179,10 @@ extern CallerRecord callerRecord;
 
 // PcboardSys or UsersSys: the sysop-next flag exists only then.
 bool PcboardMode();
+
+// Whether what the door sends goes to a caller on a line: every remote call,
+// and a local call served on one.
+bool CallerOnLine();
 
 // Recomputes minutesInDoor, minutesOn and timeLeftMinutes from the clock.
 void UpdateTimeLeft();

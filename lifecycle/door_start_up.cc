@@ -99,6 +99,20 @@ void ReadDropFile(DropFileReader reader) {
   if (callerRecord.ansiConfirmed) consoleState.ansiDetected = true;
 }
 
+// The caller's line, wherever the call has put the caller. A local call
+// served on a line opens it as port 1; its record keeps the host's port.
+void OpenCallersLine() {
+  CallerRecord& r = callerRecord;
+  CallFacts call{r.localMode, r.dropFileKind == DropFileKind::Door32Sys, r.commType, r.lineHandle};
+  CallerLine line = FindCallerLine(call);
+  if (line.site == CallerSite::None) return;
+  r.localCallOnLine = r.localMode;
+  HandOverLine(line.handle, line.telnetCall);
+  SerialOpen(r.localMode ? int16_t{1} : r.comPort, r.comIrq, 8, 0, 0, 2);
+  SetCarrierHandler(OnCarrierEvent);
+  EnableCarrierEvent(true);
+}
+
 bool IsOptionWord(const std::string& tail, size_t slash) {
   bool startsWord = slash == 0 || tail[slash - 1] == ' ';
   if (slash + 1 == tail.size()) return true;
@@ -161,16 +175,8 @@ void DoorStartUp() {
   EnableSysopKeys();
   SetHangUpHandler(CarrierLost);
   ArmTimer(30, OnTimeCheck);
-  if (!callerRecord.localMode) {
-    // DOOR32.SYS names the caller's line itself; comm type 2 is a telnet call.
-    if (callerRecord.dropFileKind == DropFileKind::Door32Sys) {
-      HandOverLine(callerRecord.lineHandle, callerRecord.commType == 2);
-    }
-    SerialOpen(callerRecord.comPort, callerRecord.comIrq, 8, 0, 0, 2);
-    SetCarrierHandler(OnCarrierEvent);
-    EnableCarrierEvent(true);
-  }
-  PlaceSysopConsole(callerRecord.localMode);
+  OpenCallersLine();
+  PlaceSysopConsole(!CallerOnLine());
   ClearScreen();
   // The time fields hold from here on, whether or not the status line is
   // drawn: a call that ends before the first timer check writes them back.

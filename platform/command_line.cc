@@ -2,6 +2,9 @@
 
 #include <getopt.h>
 
+#include <cstdlib>
+#include <string_view>
+
 #include "platform/state_reset.h"
 
 namespace lintel {
@@ -11,10 +14,12 @@ namespace {
 CommandLine commandLine;
 const StateReset commandLineReset{ToDefaults(commandLine)};
 
-enum OptionCode { kArgument = 1, kDropFile = 256, kHelp, kVersion };
+enum OptionCode { kArgument = 1, kDropFile = 256, kConsole, kEscape255, kHelp, kVersion };
 
 const option kLongOptions[] = {
     {"dropfile", required_argument, nullptr, kDropFile},
+    {"console", required_argument, nullptr, kConsole},
+    {"escape-255", no_argument, nullptr, kEscape255},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -49,9 +54,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.dropFilePath = optarg;
         if (line.dropFilePath.empty()) line.error = "option --dropfile needs a path";
         break;
+      case kConsole:
+        line.console = optarg;
+        if (line.console->empty()) line.error = "option --console needs a value";
+        break;
+      case kEscape255: line.escape255 = true; break;
       case kHelp: line.help = true; break;
       case kVersion: line.version = true; break;
-      case ':': line.error = std::string("option ") + argv[optind - 1] + " needs a path"; break;
+      case ':':
+        line.error = std::string("option ") + argv[optind - 1] +
+                     (optopt == kConsole ? " needs a value" : " needs a path");
+        break;
       default:
         // optopt is a short option's letter, a long option's code when it
         // was given a value it takes none, and 0 for an unknown long option
@@ -83,5 +96,17 @@ void SetCommandTail(const std::string& tail) {
 const std::string& CommandTail() { return commandLine.tail; }
 
 const std::string& CommandDropFile() { return commandLine.dropFilePath; }
+
+std::string ConsoleSetting() {
+  if (commandLine.console) return *commandLine.console;
+  const char* setting = std::getenv("LINTEL_CONSOLE");
+  return setting != nullptr ? setting : "";
+}
+
+bool Escape255Wanted() {
+  if (commandLine.escape255) return true;
+  const char* setting = std::getenv("LINTEL_ESCAPE_255");
+  return setting != nullptr && std::string_view(setting) == "1";
+}
 
 }  // namespace lintel

@@ -3,6 +3,7 @@
 // by blanks). The tail's own "/n" option can never be taken for one of them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,15 +12,18 @@ namespace lintel {
 struct CommandLine {
   std::string tail;          // the arguments that are no long option, joined by blanks
   std::string dropFilePath;  // --dropfile; empty when not given
+  std::optional<std::string> console;  // --console: a terminal's path, "stdio" or "none"
+  bool escape255 = false;              // --escape-255
   bool help = false;
   bool version = false;
   std::string error;  // why the line cannot be used, e.g. "unknown option --x"; empty when sound
 };
 
 // Options may stand anywhere among the arguments (argv without the program
-// name): --dropfile PATH or --dropfile=PATH, --help, --version, or any
-// unambiguous prefix of them; "--" ends them. Anything else that starts with
-// "-" is an unknown option.
+// name): --dropfile PATH or --dropfile=PATH, --console VALUE or
+// --console=VALUE, --escape-255, --help, --version, or any unambiguous prefix
+// of them; "--" ends them. Anything else that starts with "-" is an unknown
+// option.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 void SetCommandLine(const CommandLine& line);
@@ -28,5 +32,13 @@ void SetCommandTail(const std::string& tail);
 const std::string& CommandTail();
 // The --dropfile path; empty when the configuration names the drop file.
 const std::string& CommandDropFile();
+// Settings that hosts without an environment of their own give as options;
+// each option wins over its environment variable.
+// Where the sysop's console goes: --console, else LINTEL_CONSOLE; empty when
+// neither names it.
+std::string ConsoleSetting();
+// Whether each 255 sent on the standard streams goes out doubled:
+// --escape-255, or LINTEL_ESCAPE_255=1.
+bool Escape255Wanted();
 
 }  // namespace lintel

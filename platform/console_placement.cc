@@ -7,23 +7,22 @@
 namespace lintel {
 
 ConsoleSite ChooseConsoleSite(const PlacementFacts& facts) {
-  if (facts.consoleSetting == "none") return ConsoleSite::Headless;
-  if (facts.standardStreamsAreFree) {
+  const std::string& setting = facts.consoleSetting;
+  if (setting == "none") return ConsoleSite::Headless;
+  if (setting == "stdio") {
+    if (facts.callerOnStandardStreams) return ConsoleSite::CallersLine;
     return facts.standardStreamsAreTerminal ? ConsoleSite::StandardStreams : ConsoleSite::Headless;
   }
-  return facts.consoleSetting.empty() ? ConsoleSite::Headless : ConsoleSite::NamedTerminal;
+  if (!setting.empty()) return ConsoleSite::NamedTerminal;
+  const bool sysopsTerminal = facts.callerOnNamedDevice && !facts.callerOnStandardStreams &&
+                              facts.standardStreamsAreTerminal;
+  return sysopsTerminal ? ConsoleSite::StandardStreams : ConsoleSite::Headless;
 }
 
 std::vector<int> CallerDescriptors(bool callKnown, bool localCall, int callerFd) {
   if (callKnown && localCall) return {};
   if (!callKnown || callerFd <= 0) return {STDIN_FILENO, STDOUT_FILENO};
   return {callerFd};
-}
-
-bool StandardStreamsAreFree(bool localCall, int callerFd) {
-  if (localCall) return true;
-  if (callerFd < 0 || !isatty(callerFd)) return false;
-  return !IsCallersLine(STDIN_FILENO, {callerFd}) && !IsCallersLine(STDOUT_FILENO, {callerFd});
 }
 
 bool IsCallersLine(int fd, const std::vector<int>& callerFds) {

@@ -1,8 +1,11 @@
 // Where the sysop's console goes once the call is known. The console belongs
-// to the sysop and is never put on the caller's line: on standard input and
-// output only when the caller is not there, else on the terminal named by
-// LINTEL_CONSOLE, else nowhere (headless). Who is on which descriptor is
-// decided by device identity, never by names.
+// to the sysop and goes only where the sysop put it: the terminal or the
+// standard streams that --console or LINTEL_CONSOLE names, never the caller's
+// line. Unnamed, it is drawn on the standard streams only when the caller is
+// on a serial device the door opened by name (a board with a modem, the sysop
+// at the machine's terminal); no drop file is trusted to say that the sysop
+// is there. Who is on which descriptor is decided by device identity, never
+// by names.
 #pragma once
 
 #include <string>
@@ -10,14 +13,18 @@
 
 namespace lintel {
 
-enum class ConsoleSite { Headless, StandardStreams, NamedTerminal };
+enum class ConsoleSite {
+  Headless,
+  StandardStreams,
+  NamedTerminal,
+  CallersLine,  // "stdio" named while the caller is there: refused
+};
 
 struct PlacementFacts {
-  // A local call, or a remote call over a serial device that is not
-  // standard input or output.
-  bool standardStreamsAreFree = false;
+  std::string consoleSetting;  // a terminal's path, "stdio" or "none"; empty when unnamed
+  bool callerOnStandardStreams = false;
+  bool callerOnNamedDevice = false;  // a serial device the door opened by name
   bool standardStreamsAreTerminal = false;
-  std::string consoleSetting;  // LINTEL_CONSOLE; empty when unset
 };
 
 ConsoleSite ChooseConsoleSite(const PlacementFacts& facts);
@@ -26,11 +33,6 @@ ConsoleSite ChooseConsoleSite(const PlacementFacts& facts);
 // remote call whose line is unknown (no port) or is standard input and output
 // (descriptor 0), that is standard input and output; a local call has none.
 std::vector<int> CallerDescriptors(bool callKnown, bool localCall, int callerFd);
-
-// Whether the caller's line leaves standard input and output to the sysop: a
-// local call, or a terminal device that is neither of them. Sockets and
-// unknown lines keep them from the sysop.
-bool StandardStreamsAreFree(bool localCall, int callerFd);
 
 // Whether fd is the same device as one of the caller's descriptors.
 bool IsCallersLine(int fd, const std::vector<int>& callerFds);

@@ -45,6 +45,8 @@ std::optional<ino_t> SocketInode(int fd) {
   return st.st_ino;
 }
 
+constexpr pid_t kInit = 1;
+
 // What one ancestor holds of what is sought.
 struct Holding {
   bool socket = false;
@@ -58,7 +60,9 @@ std::optional<Holding> HoldingOf(pid_t pid, const std::string& socketLink, std::
     if (target == socketLink) holding.socket = true;
     if (ptyIndex && !holding.master && MasterPtyIndex(pid, fd, target) == ptyIndex) holding.master = true;
   });
-  if (!readable) return std::nullopt;
+  // The system's init, when it is another user's, starts hosts but relays
+  // no caller itself: what it holds is nothing of the call's.
+  if (!readable) return pid == kInit ? std::optional<Holding>(Holding{}) : std::nullopt;
   return holding;
 }
 

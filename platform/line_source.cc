@@ -17,6 +17,7 @@ HandedLine handedLine;
 const StateReset handedLineReset{ToDefaults(handedLine)};
 
 constexpr std::string_view kTcpPrefix = "tcp:";
+constexpr int kNoHandle = -1;
 
 LineSource TcpSource(std::string_view address) {
   LineSource source;
@@ -41,6 +42,11 @@ void HandOverLine(int handle, bool telnetCall) { handedLine = {true, handle, tel
 
 LineSource SourceForPort(int port) {
   if (!handedLine.given) return ParseLineSetting(SerialDevicePath(port));
+  if (handedLine.handle == kNoHandle) {
+    LineSource source = ParseLineSetting(SerialDevicePath(port));
+    source.telnetCall = handedLine.telnetCall;
+    return source;
+  }
   LineSource source;
   if (handedLine.handle != 0) {
     source.kind = LineKind::Inherited;

@@ -25,6 +25,7 @@ struct LineSource {
 
 // From the start-up, before the port opens: the caller is on handle (0 means
 // standard input and output) for every port, whatever LINTEL_COM<n> says.
+// Handle -1 names no line: LINTEL_COM<n> gives it, as for any port.
 void HandOverLine(int handle, bool telnetCall);
 
 // The line port n (1-4) opens.

@@ -5,10 +5,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "platform/command_line.h"
 #include "platform/console_placement.h"
 #include "platform/device_identity.h"
 #include "platform/ncurses_console.h"
@@ -25,14 +25,13 @@ PlacedConsole::~PlacedConsole() {
   if (namedTerminal_ >= 0) close(namedTerminal_);
 }
 
-void PlacedConsole::PlaceFor(bool localCall, int callerFd) {
+void PlacedConsole::PlaceFor(bool localCall, int callerFd, bool namedDevice) {
   if (placed_) return;
   placed_ = true;
   callerFds_ = CallerDescriptors(true, localCall, callerFd);
-  const char* setting = std::getenv("LINTEL_CONSOLE");
-  PlacementFacts facts{StandardStreamsAreFree(localCall, callerFd),
-                       isatty(STDIN_FILENO) && isatty(STDOUT_FILENO),
-                       setting != nullptr ? setting : ""};
+  PlacementFacts facts{ConsoleSetting(),
+                       IsCallersLine(STDIN_FILENO, callerFds_) || IsCallersLine(STDOUT_FILENO, callerFds_),
+                       namedDevice, isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)};
   switch (ChooseConsoleSite(facts)) {
     case ConsoleSite::Headless:
       break;
@@ -44,6 +43,9 @@ void PlacedConsole::PlaceFor(bool localCall, int callerFd) {
       break;
     case ConsoleSite::NamedTerminal:
       OpenNamedTerminal(facts.consoleSetting);
+      break;
+    case ConsoleSite::CallersLine:
+      Tell("Lintel: LINTEL_CONSOLE=stdio is the caller's line; the local console stays headless\n");
       break;
   }
 }

@@ -1,5 +1,5 @@
 // The real local console and sysop terminal: headless until the start-up
-// knows the call, then drawn where the call leaves room for it (see
+// knows the call, then drawn where the sysop put it (see
 // console_placement.h). Until then standard input and output are taken for
 // the caller's, so nothing is drawn on what may be the caller's line.
 #pragma once
@@ -29,7 +29,7 @@ class PlacedConsole final : public LocalConsole, public SysopTerminal {
   void Resume() override { console_->Resume(); }
 
   // Once per run; later calls change nothing.
-  void PlaceFor(bool localCall, int callerFd) override;
+  void PlaceFor(bool localCall, int callerFd, bool namedDevice) override;
   void Tell(const std::string& message) override;
 
  private:

@@ -1,5 +1,6 @@
 #include "platform/real_services.h"
 
+#include "platform/caller_line.h"
 #include "platform/charset_line.h"
 #include "platform/placed_console.h"
 #include "platform/telnet_switch.h"
@@ -22,7 +23,7 @@ RealServices::~RealServices() = default;
 
 Services RealServices::services() {
   return Services{&parts_->callerLine, &parts_->console, &parts_->clock, &parts_->processes,
-                  &parts_->console};
+                  &parts_->console, LookAtDescriptors};
 }
 
 }  // namespace lintel

@@ -18,8 +18,16 @@ ScreenModel& LocalScreen() { return screen; }
 
 void PlaceSysopConsole(bool localCall) {
   if (installed.sysop == nullptr) return;
-  int callerFd = localCall || installed.serial == nullptr ? -1 : installed.serial->InputFd();
-  installed.sysop->PlaceFor(localCall, callerFd);
+  const SerialLine* line = localCall ? nullptr : installed.serial;
+  int callerFd = line == nullptr ? -1 : line->InputFd();
+  // Only a line the door opened itself can be opened again: a named device.
+  installed.sysop->PlaceFor(localCall, callerFd, callerFd >= 0 && line->Reopenable());
+}
+
+CallerLine FindCallerLine(const CallFacts& call) {
+  DescriptorFacts found;
+  if (installed.lookAtDescriptors != nullptr) found = installed.lookAtDescriptors(call);
+  return ChooseCallerLine(call, found);
 }
 
 void TellSysop(const std::string& message) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/caller_line.h"
 #include "platform/clock.h"
 #include "platform/local_console.h"
 #include "platform/processes.h"
@@ -19,6 +20,9 @@ struct Services {
   Clock* clock = nullptr;
   ProcessRunner* processes = nullptr;
   SysopTerminal* sysop = nullptr;  // none in tests: nothing to place, reports on standard error
+  // What the process's own descriptors say about the caller's line; none in
+  // tests: nothing found.
+  DescriptorFacts (*lookAtDescriptors)(const CallFacts& call) = nullptr;
 };
 
 Services& CurrentServices();
@@ -26,7 +30,10 @@ void InstallServices(const Services& services);
 
 // Puts the sysop's console where it belongs now that the call is known: after
 // the caller's line has been opened, before anything is drawn for the call.
+// localCall: no caller is on any line.
 void PlaceSysopConsole(bool localCall);
+// Where the caller of this call is.
+CallerLine FindCallerLine(const CallFacts& call);
 // A message for the sysop outside the screen (standard error), dropped when
 // standard error is the caller's line.
 void TellSysop(const std::string& message);

@@ -11,9 +11,11 @@ namespace lintel {
 class SysopTerminal {
  public:
   virtual ~SysopTerminal() = default;
-  // Puts the console where the call leaves room for it; callerFd is the
-  // caller's line (-1 when no line is open, 0 standard input and output).
-  virtual void PlaceFor(bool localCall, int callerFd) = 0;
+  // Puts the console where the sysop put it, never on the caller's line;
+  // callerFd is the caller's line (-1 when no line is open, 0 standard input
+  // and output), namedDevice whether it is a serial device the door opened by
+  // name.
+  virtual void PlaceFor(bool localCall, int callerFd, bool namedDevice) = 0;
   // Writes message on standard error unless that is the caller's line.
   virtual void Tell(const std::string& message) = 0;
 };

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <string>
+
+#include "platform/command_line.h"
 #include "platform/line_source.h"
 #include "platform/telnet_wanted.h"
 
@@ -29,11 +32,24 @@ TelnetSwitch::TelnetSwitch(SerialLine& raw) : raw_(raw), layer_(raw) {}
 void TelnetSwitch::Open(int16_t port, int16_t irq, int16_t dataBits, int16_t parity,
                         int32_t rate, int16_t flowControl) {
   telnet_ = false;
+  escape255_ = false;
   if (port >= 1 && port <= 4) {
     LineSource source = SourceForPort(port);
     telnet_ = TelnetWanted(DescriptorBeforeOpen(source), source.telnetCall);
+    escape255_ = !telnet_ && source.kind == LineKind::Stdio && Escape255Wanted();
   }
   Active().Open(port, irq, dataBits, parity, rate, flowControl);
+}
+
+bool TelnetSwitch::Send(std::string_view bytes) {
+  if (!escape255_ || bytes.find('\xff') == std::string_view::npos) return Active().Send(bytes);
+  std::string doubled;
+  doubled.reserve(bytes.size() + 16);
+  for (char byte : bytes) {
+    doubled += byte;
+    if (byte == '\xff') doubled += byte;
+  }
+  return raw_.Send(doubled);
 }
 
 SerialLine& TelnetSwitch::Active() const {

@@ -1,6 +1,8 @@
 // The caller's line with the telnet layer where it belongs: every operation
 // goes through a TelnetLine or straight to the raw line, as decided each time
-// the line opens (see telnet_wanted.h), so the layers above never know.
+// the line opens (see telnet_wanted.h), so the layers above never know. On
+// the standard streams the sysop may ask for each 255 sent to go out doubled,
+// for hosts that pass the door's bytes to a telnet caller as they are.
 #pragma once
 
 #include "platform/serial_line.h"
@@ -16,7 +18,7 @@ class TelnetSwitch : public SerialLine {
   void Open(int16_t port, int16_t irq, int16_t dataBits, int16_t parity, int32_t rate,
             int16_t flowControl) override;
   void Close() override { Active().Close(); }
-  bool Send(std::string_view bytes) override { return Active().Send(bytes); }
+  bool Send(std::string_view bytes) override;
   bool HasInput() override { return Active().HasInput(); }
   bool HasBufferedInput() const override { return Active().HasBufferedInput(); }
   int ReadByte() override { return Active().ReadByte(); }
@@ -33,6 +35,7 @@ class TelnetSwitch : public SerialLine {
   SerialLine& raw_;
   mutable TelnetLine layer_;
   bool telnet_ = false;
+  bool escape255_ = false;
 };
 
 }  // namespace lintel

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/line_holders.h"
+
 namespace lintel {
 
 bool TelnetWanted(int lineFd, bool dropFileSaysTelnet) {
@@ -14,7 +16,10 @@ bool TelnetWanted(int lineFd, bool dropFileSaysTelnet) {
   if (!dropFileSaysTelnet) return false;
   // A telnet call over a pty or a pipe is already plain bytes: the host has done the telnet.
   struct stat status {};
-  return fstat(lineFd, &status) == 0 && S_ISSOCK(status.st_mode);
+  if (fstat(lineFd, &status) != 0 || !S_ISSOCK(status.st_mode)) return false;
+  // So is a socket whose other end the host holds itself: it relays the
+  // caller and has taken the telnet off already.
+  return SocketPeerHeldByAncestor(lineFd) != Finding::Yes;
 }
 
 }  // namespace lintel

@@ -108,7 +108,7 @@ TEST(CommandLineE2e, HelpAndVersionAnswerOnStandardOutputOnly) {
   struct {
     const char* option;
     const char* startsWith;
-  } cases[] = {{"--help", "Usage: reelix CONFIG [/N] [--dropfile PATH]\n"},
+  } cases[] = {{"--help", "Usage: reelix CONFIG [/N] [--dropfile PATH] [--console WHERE] [--escape-255]\n"},
                {"--version", "Reelix 4.0\n"}};
   for (auto c : cases) {
     SCOPED_TRACE(c.option);

@@ -1,6 +1,7 @@
-// The door on the sysop's own terminal: a tmux pane of its own, in a door
-// directory that the test may change before the door starts (the sample
-// DOOR.SYS is a local call). The pane's output is copied into a FIFO, so each
+// The door on the sysop's own terminal, named as the console there
+// (LINTEL_CONSOLE=stdio): a tmux pane of its own, in a door directory that
+// the test may change before the door starts (the sample DOOR.SYS is a local
+// call). The pane's output is copied into a FIFO, so each
 // wait wakes when the pane changes and sees the end of the pane as the FIFO's
 // end.
 #pragma once

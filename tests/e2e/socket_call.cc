@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -43,6 +44,45 @@ void Connected(int& caller, int& door) {
   close(listener);
 }
 
+// Copies bytes both ways between a and b until either end closes.
+[[noreturn]] void Relay(int a, int b) {
+  char chunk[4096];
+  while (true) {
+    pollfd p[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
+    if (poll(p, 2, -1) < 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (p[i].revents == 0) continue;
+      ssize_t n = read(p[i].fd, chunk, sizeof chunk);
+      if (n <= 0) _exit(0);
+      for (ssize_t at = 0; at < n;) {
+        ssize_t written = write(p[1 - i].fd, chunk + at, n - at);
+        if (written <= 0) _exit(0);
+        at += written;
+      }
+    }
+  }
+}
+
+// Hands the caller's end to a relay process of its own, which no door
+// descends from; the test's end of the relay instead.
+int ThroughRelay(int caller) {
+  int pair[2];
+  Require(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == 0, "socketpair");
+  pid_t relay = fork();
+  Require(relay >= 0, "fork");
+  if (relay == 0) {
+    // Only the two ends it copies between: a door's end held here would
+    // keep the door's line open after the caller hangs up.
+    for (int fd = 3; fd < 1024; ++fd) {
+      if (fd != caller && fd != pair[1]) close(fd);
+    }
+    Relay(caller, pair[1]);
+  }
+  close(caller);
+  close(pair[1]);
+  return pair[0];
+}
+
 }  // namespace
 
 SocketCall::SocketCall(const DoorDirectory& door, const std::vector<std::string>& args,
@@ -54,6 +94,7 @@ SocketCall::SocketCall(const DoorDirectory& door, const std::vector<std::string>
   int listener = -1;
   if (options.handleAt >= 0) {
     Connected(caller, doorEnd);
+    if (!options.parentHoldsCallersEnd) caller = ThroughRelay(caller);
   } else {
     int port = 0;
     listener = Listen(port);
@@ -61,7 +102,15 @@ SocketCall::SocketCall(const DoorDirectory& door, const std::vector<std::string>
   }
   env.insert(env.end(), options.environment.begin(), options.environment.end());
   const int handleAt = options.handleAt;
-  pid_t pid = StartDoor(door, REELIX_BINARY, args, std::move(env),
+  std::string program = REELIX_BINARY;
+  std::vector<std::string> programArgs = args;
+  if (options.underShell) {
+    // The command that follows keeps the shell from replacing itself with the door.
+    programArgs = {"-c", "\"$0\" \"$@\"; exit $?", REELIX_BINARY};
+    programArgs.insert(programArgs.end(), args.begin(), args.end());
+    program = "/bin/sh";
+  }
+  pid_t pid = StartDoor(door, program, programArgs, std::move(env),
                         [doorEnd, handleAt](int devNull, int log) {
                           dup2(devNull, 0);
                           dup2(log, 1);

@@ -1,9 +1,11 @@
 // One run of the reelix binary with its caller on a loopback TCP connection,
 // as socket-era hosts start doors: either the connection handed down at a
 // descriptor that DOOR32.SYS names, or a server of the test's own that the
-// door connects to (LINTEL_COM1=tcp:127.0.0.1:PORT). The test holds the
-// caller's end. The local console is headless (standard input from
-// /dev/null, output to the directory's log).
+// door connects to (LINTEL_COM1=tcp:127.0.0.1:PORT). The caller's end is
+// held by a relay process that is no ancestor of the door, as a telnet
+// caller's is, and the test talks through it; or, as a host that relays the
+// call itself, by the test, the door's parent. The local console is headless
+// (standard input from /dev/null, output to the directory's log).
 #pragma once
 
 #include <string>
@@ -23,6 +25,8 @@ struct SocketCallOptions {
   // connects to the test's server.
   int handleAt = -1;
   std::vector<std::string> environment;  // "NAME=value"; no other LINTEL_* setting
+  bool parentHoldsCallersEnd = false;     // the test holds it: the host relays the call
+  bool underShell = false;                // the door started by /bin/sh -c, as a child of it
 };
 
 class SocketCall : public CallerEnd {

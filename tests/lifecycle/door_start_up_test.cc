@@ -137,7 +137,7 @@ TEST_F(DoorStartUpTest, ConsoleIsPlacedOnceTheLineIsKnownBeforeTheFirstScreen) {
   struct RecordingSysop : SysopTerminal {
     FakeSerialLine* line = nullptr;
     std::vector<Placement> placements;
-    void PlaceFor(bool localCall, int) override {
+    void PlaceFor(bool localCall, int, bool) override {
       placements.push_back({localCall, line->open, line->sent});
     }
     void Tell(const std::string&) override {}

@@ -26,6 +26,7 @@ TEST(CommandLineTest, LongOptionsAndTheTailThatIsLeft) {
       {{"reelix.cfg", "--dropfile", "/bbs/node1/door32.sys"}, "reelix.cfg", "/bbs/node1/door32.sys", false, false},
       {{"--dropfile=/bbs/Node2/DOOR.SYS", "reelix.cfg", "/3"}, "reelix.cfg /3", "/bbs/Node2/DOOR.SYS", false, false},
       {{"reelix.cfg", "--drop", "d.sys"}, "reelix.cfg", "d.sys", false, false},
+      {{"reelix.cfg", "--console", "/dev/pts/3", "--escape-255"}, "reelix.cfg", "", false, false},
       {{"--help"}, "", "", true, false},
       {{"reelix.cfg", "--he"}, "reelix.cfg", "", true, false},
       {{"--version"}, "", "", false, true},
@@ -46,6 +47,31 @@ TEST(CommandLineTest, LongOptionsAndTheTailThatIsLeft) {
   }
 }
 
+TEST(CommandLineTest, SettingsGivenAsOptionsWinOverTheEnvironment) {
+  setenv("LINTEL_CONSOLE", "/dev/pts/9", 1);
+  setenv("LINTEL_ESCAPE_255", "0", 1);
+  SetCommandLine(ParseCommandLine({"reelix.cfg"}));
+  EXPECT_EQ(ConsoleSetting(), "/dev/pts/9");
+  EXPECT_FALSE(Escape255Wanted());
+
+  CommandLine line = ParseCommandLine({"--console=none", "reelix.cfg", "--escape-255", "/2"});
+  EXPECT_EQ(line.error, "");
+  EXPECT_EQ(line.tail, "reelix.cfg /2");
+  SetCommandLine(line);
+  EXPECT_EQ(ConsoleSetting(), "none");
+  EXPECT_TRUE(Escape255Wanted());
+  SetCommandLine(ParseCommandLine({"--console", "stdio", "reelix.cfg"}));
+  EXPECT_EQ(ConsoleSetting(), "stdio");
+
+  unsetenv("LINTEL_CONSOLE");
+  setenv("LINTEL_ESCAPE_255", "1", 1);
+  SetCommandTail("reelix.cfg");
+  EXPECT_EQ(ConsoleSetting(), "");
+  EXPECT_TRUE(Escape255Wanted());
+  unsetenv("LINTEL_ESCAPE_255");
+  SetCommandTail("");
+}
+
 TEST(CommandLineTest, UnknownOptionsAndMissingValuesAreErrors) {
   struct {
     std::vector<std::string> args;
@@ -56,6 +82,9 @@ TEST(CommandLineTest, UnknownOptionsAndMissingValuesAreErrors) {
       {{"-x", "reelix.cfg"}, "unknown option -x"},
       {{"reelix.cfg", "--dropfile"}, "option --dropfile needs a path"},
       {{"reelix.cfg", "--dropfile="}, "option --dropfile needs a path"},
+      {{"reelix.cfg", "--console"}, "option --console needs a value"},
+      {{"reelix.cfg", "--console="}, "option --console needs a value"},
+      {{"--escape-255=1"}, "option --escape-255=1 takes no value"},
       {{"--help=yes"}, "option --help=yes takes no value"},
   };
   for (const auto& c : cases) {

@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,23 +19,27 @@
 namespace lintel {
 namespace {
 
-TEST(ConsolePlacementTest, SiteByCallAndSetting) {
+TEST(ConsolePlacementTest, SiteBySettingAndWhereTheCallerIs) {
   struct Case {
     const char* name;
-    PlacementFacts facts;
+    PlacementFacts facts;  // setting, caller on the standard streams, named device, terminal
     ConsoleSite site;
   };
   const Case cases[] = {
-      {"standard streams free and a terminal", {true, true, ""}, ConsoleSite::StandardStreams},
-      {"free, LINTEL_CONSOLE named", {true, true, "/dev/pts/9"}, ConsoleSite::StandardStreams},
-      {"free but no terminal", {true, false, ""}, ConsoleSite::Headless},
-      {"free but no terminal, LINTEL_CONSOLE named", {true, false, "/dev/pts/9"},
-       ConsoleSite::Headless},
-      {"caller on them, nothing named", {false, true, ""}, ConsoleSite::Headless},
-      {"caller on them, LINTEL_CONSOLE named", {false, true, "/dev/pts/9"},
+      {"nothing named, a local call", {"", false, false, true}, ConsoleSite::Headless},
+      {"nothing named, the caller on a device named", {"", false, true, true},
+       ConsoleSite::StandardStreams},
+      {"nothing named, a device named, no terminal", {"", false, true, false}, ConsoleSite::Headless},
+      {"nothing named, the caller on them", {"", true, false, true}, ConsoleSite::Headless},
+      {"stdio, a local call", {"stdio", false, false, true}, ConsoleSite::StandardStreams},
+      {"stdio, no terminal", {"stdio", false, false, false}, ConsoleSite::Headless},
+      {"stdio, the caller on them", {"stdio", true, false, true}, ConsoleSite::CallersLine},
+      {"a terminal named, a local call", {"/dev/pts/9", false, false, true},
        ConsoleSite::NamedTerminal},
-      {"none on a local call", {true, true, "none"}, ConsoleSite::Headless},
-      {"none with the caller on them", {false, true, "none"}, ConsoleSite::Headless},
+      {"a terminal named, the caller on them", {"/dev/pts/9", true, false, true},
+       ConsoleSite::NamedTerminal},
+      {"none on a local call", {"none", false, false, true}, ConsoleSite::Headless},
+      {"none, a device named", {"none", false, true, true}, ConsoleSite::Headless},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,19 +54,6 @@ TEST(ConsolePlacementTest, CallerDescriptorsPresumeStandardStreamsUntilKnown) {
   EXPECT_EQ(CallerDescriptors(true, false, -1), (Fds{0, 1})) << "a remote call on no port";
   EXPECT_EQ(CallerDescriptors(true, false, 0), (Fds{0, 1})) << "standard input and output";
   EXPECT_EQ(CallerDescriptors(true, false, 5), Fds{5}) << "a serial device";
-}
-
-TEST(ConsolePlacementTest, OnlyALocalCallOrAnotherTerminalFreesTheStandardStreams) {
-  int master, slave;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  int sockets[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
-  EXPECT_TRUE(StandardStreamsAreFree(true, -1));
-  EXPECT_TRUE(StandardStreamsAreFree(false, slave)) << "a serial device of its own";
-  EXPECT_FALSE(StandardStreamsAreFree(false, -1)) << "no line: the caller may be anywhere";
-  EXPECT_FALSE(StandardStreamsAreFree(false, sockets[0])) << "a socket";
-  EXPECT_FALSE(StandardStreamsAreFree(false, 0)) << "standard input and output";
-  for (int fd : {master, slave, sockets[0], sockets[1]}) close(fd);
 }
 
 // The real console in a child process whose standard streams are the
@@ -127,7 +117,7 @@ int PlaceForACallerOnStdio() {
   PosixProcessRunner processes;
   PlacedConsole console(processes);
   console.Tell("before the call is known\n");
-  console.PlaceFor(false, 0);
+  console.PlaceFor(false, 0, false);
   ScreenModel screen;
   screen.Write("MENU");
   console.Present(screen);
@@ -150,6 +140,7 @@ TEST_F(PlacedConsoleTest, CallerOnStdioGetsNoConsoleAndNothingOnStandardError) {
       {"the caller's line as /dev/tty", "/dev/tty", false, "is the caller's line"},
       {"no such terminal", "/dev/lintel-no-such-terminal", false, "cannot be opened"},
       {"no terminal", "/dev/null", false, "is not a terminal"},
+      {"stdio", "stdio", false, "LINTEL_CONSOLE=stdio is the caller's line"},
       {"refused with standard error on the caller's line", "/dev/tty", true, ""},
   };
   for (const Case& c : cases) {
@@ -172,19 +163,39 @@ TEST_F(PlacedConsoleTest, NamedTerminalShowsTheConsoleAndTheCallerNothing) {
   EXPECT_EQ(ErrorsGot(), "before the call is known\ntold\n");
 }
 
-TEST_F(PlacedConsoleTest, LocalCallDrawsOnTheStandardStreams) {
-  int drawn = InChild(sysopPath_.c_str(), false, [] {
-    PosixProcessRunner processes;
-    PlacedConsole console(processes);
-    console.PlaceFor(true, -1);
-    ScreenModel screen;
-    screen.Write("MENU");
-    console.Present(screen);
-    return console.InputFd() == 0 ? 1 : 0;
-  });
-  EXPECT_EQ(drawn, 1);
-  EXPECT_NE(CallerGot().find("MENU"), std::string::npos) << "the sysop is at this terminal";
-  EXPECT_EQ(SysopGot(), "");
+TEST_F(PlacedConsoleTest, StandardStreamsAreDrawnOnOnlyWhereTheSysopIs) {
+  struct Case {
+    const char* name;
+    const char* console;
+    bool local;
+    bool namedDevice;  // else the caller is on an inherited terminal
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"a local call, stdio named", "stdio", true, false, true},
+      {"a local call, nothing named", nullptr, true, false, false},
+      {"the caller on a device named", nullptr, false, true, true},
+      {"the caller on a terminal handed over", nullptr, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Here the pty on the standard streams is the sysop's, and the other
+    // one the caller's line.
+    int drawn = InChild(c.console, false, [&] {
+      int callersLine = c.local ? -1 : open(sysopPath_.c_str(), O_RDWR | O_NOCTTY);
+      PosixProcessRunner processes;
+      PlacedConsole console(processes);
+      console.PlaceFor(c.local, callersLine, c.namedDevice);
+      ScreenModel screen;
+      screen.Write("MENU");
+      console.Present(screen);
+      return console.InputFd() == 0 ? 1 : 0;
+    });
+    EXPECT_EQ(drawn, c.drawn ? 1 : 0);
+    EXPECT_EQ(CallerGot().find("MENU") != std::string::npos, c.drawn);
+    EXPECT_EQ(SysopGot(), "") << "nothing on the caller's line";
+    ErrorsGot();
+  }
 }
 
 // A terminal that cannot carry the console leaves it headless, and the sysop
@@ -212,11 +223,11 @@ TEST_F(PlacedConsoleTest, ATerminalThatCannotCarryTheConsoleIsSaidSo) {
     const int terminal = c.local ? callerSlave_ : sysopSlave_;
     termios before{};
     tcgetattr(terminal, &before);
-    int drawn = InChild(sysopPath_.c_str(), false, [&] {
+    int drawn = InChild(c.local ? "stdio" : sysopPath_.c_str(), false, [&] {
       if (c.term != nullptr) setenv("TERM", c.term, 1); else unsetenv("TERM");
       PosixProcessRunner processes;
       PlacedConsole console(processes);
-      console.PlaceFor(c.local, c.local ? -1 : 0);
+      console.PlaceFor(c.local, c.local ? -1 : 0, false);
       ScreenModel screen;
       screen.Write("MENU");
       console.Present(screen);

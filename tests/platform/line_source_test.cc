@@ -56,6 +56,13 @@ TEST(LineSourceTest, AHandedOverLineServesEveryPortWhateverTheSettingSays) {
   EXPECT_EQ(SourceForPort(1).kind, LineKind::Stdio) << "handle 0 is standard input and output";
   EXPECT_FALSE(SourceForPort(1).telnetCall);
 
+  // Handle -1 names no line: the setting gives it, and the call stays a telnet call.
+  HandOverLine(-1, true);
+  EXPECT_EQ(SourceForPort(1).kind, LineKind::Tcp);
+  EXPECT_EQ(SourceForPort(1).service, "5000");
+  EXPECT_TRUE(SourceForPort(1).telnetCall);
+  EXPECT_EQ(SourceForPort(2).path, "/dev/ttyS1");
+
   ResetEveryState();
   EXPECT_EQ(SourceForPort(2).kind, LineKind::Device);
   unsetenv("LINTEL_COM1");

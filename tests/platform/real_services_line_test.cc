@@ -33,7 +33,7 @@ namespace {
   Services services = real.services();
   services.serial->Open(1, 0, 8, 0, 0, 2);
   bool onHandle = services.serial->InputFd() == handle && !services.serial->Reopenable();
-  services.sysop->PlaceFor(false, services.serial->InputFd());
+  services.sysop->PlaceFor(false, services.serial->InputFd(), services.serial->Reopenable());
   services.serial->Close();
   _exit(onHandle && fcntl(handle, F_GETFD) != -1 ? 0 : 3);
 }

@@ -42,8 +42,10 @@ DoorRun::DoorRun(const DoorDirectory& door, const std::vector<std::string>& args
 
   const int slave = slave_;
   const bool onStdio = options.callerOnStdio;
+  const int handed = options.handed;
+  const int handedAt = options.handedAt;
   pid_t pid = StartDoor(door, options.program, args, DoorEnvironment(slavePath, options),
-                        [slave, onStdio](int devNull, int log) {
+                        [slave, onStdio, handed, handedAt](int devNull, int log) {
                           if (onStdio) {
                             // The caller's pty is everything the door was given, as under a host.
                             ioctl(slave, TIOCSCTTY, 0);
@@ -53,6 +55,10 @@ DoorRun::DoorRun(const DoorDirectory& door, const std::vector<std::string>& args
                             dup2(log, 1);
                             dup2(log, 2);
                           }
+                          // dup2 leaves the copy open across exec; a descriptor
+                          // already in place needs it said.
+                          if (handed >= 0 && handed == handedAt) fcntl(handed, F_SETFD, 0);
+                          else if (handed >= 0) dup2(handed, handedAt);
                         });
   Watch(pid, master);
 }

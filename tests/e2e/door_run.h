@@ -27,6 +27,10 @@ struct DoorRunOptions {
   bool callerOnStdio = false;
   std::vector<std::string> environment;  // "NAME=value", added last
   std::string program = REELIX_BINARY;
+  // A descriptor of the test's that the door finds open at handedAt too, as
+  // a host leaves its own socket to the caller open for the door; -1: none.
+  int handed = -1;
+  int handedAt = -1;
 };
 
 class DoorRun : public CallerEnd {

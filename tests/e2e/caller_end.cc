@@ -57,10 +57,11 @@ ssize_t WriteTo(int fd, std::string_view bytes) {
 
 }  // namespace
 
-void CallerEnd::Watch(pid_t pid, int caller, int listener) {
+void CallerEnd::Watch(pid_t pid, int caller, int listener, bool relayed) {
   pid_ = pid;
   caller_ = caller;
   listener_ = listener;
+  relayed_ = relayed;
   if (caller_ >= 0) fcntl(caller_, F_SETFL, fcntl(caller_, F_GETFL) | O_NONBLOCK);
   // A pidfd turns the door's end into one more thing poll() waits for.
   pidFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
@@ -84,6 +85,16 @@ void CallerEnd::Drain() {
   while ((n = read(caller_, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
     if (n > 0) received_.append(chunk, n);
   }
+  // A relayed line's last bytes may still be on their way when the door
+  // ends: its end is the relay's close.
+  if (!gone_ || !relayed_) return;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+  while (n != 0 && MillisecondsUntil(deadline) > 0) {
+    pollfd p{caller_, POLLIN, 0};
+    poll(&p, 1, MillisecondsUntil(deadline));
+    while ((n = read(caller_, chunk, sizeof chunk)) > 0) received_.append(chunk, n);
+  }
+  relayed_ = false;
 }
 
 bool CallerEnd::Pull(int timeoutMs) {

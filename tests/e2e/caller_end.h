@@ -55,8 +55,9 @@ class CallerEnd {
 
  protected:
   // The door has started: its process, and the caller's end of its line,
-  // either open already or (caller -1) the first connection to listener.
-  void Watch(pid_t pid, int caller, int listener = -1);
+  // either open already or (caller -1) the first connection to listener;
+  // relayed: a relay process between the two, whose close ends the line.
+  void Watch(pid_t pid, int caller, int listener = -1, bool relayed = false);
 
  private:
   // Waits up to timeoutMs for bytes or the door's end; false once neither
@@ -73,6 +74,7 @@ class CallerEnd {
   int pidFd_ = -1;
   bool gone_ = false;   // the door's process has ended
   bool ended_ = false;  // and has been reaped
+  bool relayed_ = false;  // until the relay's close has been read
   std::string received_;
   std::string segment_;
   size_t mark_ = 0;

@@ -2,12 +2,16 @@
 // the pane must show what the sysop sees, drawn through ncurses, in any
 // locale and size of terminal; a terminal that cannot carry the console is
 // said so on standard error, which here is a file and not the caller's line.
+#include <pty.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "e2e/caller_bytes.h"
+#include "e2e/door_directory.h"
 #include "e2e/door_in_pane.h"
 #include "e2e/tmux_pane.h"
 
@@ -42,6 +46,47 @@ TEST(LocalCallE2e, ShowsBannerMenuAndStatusRowsOnTheSysopsTerminal) {
   EXPECT_TRUE(Has(door.screen(), "Please wait while Demo BBS reloads.")) << door.screen();
   EXPECT_EQ(door.Close(), "0\n");
   EXPECT_EQ(door.Errors(), "");
+}
+
+// Where the console is drawn, the sysop's keys act: on a local call with the
+// console named stdio, and beside a caller on a serial device named by
+// LINTEL_COM1, where the door's own terminal is the sysop's unnamed.
+TEST(LocalCallE2e, TheConsoleTakesTheSysopsKeysWhereItIsDrawn) {
+  if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  int callerMaster = -1, callerSlave = -1;
+  char callerPath[256];
+  ASSERT_EQ(openpty(&callerMaster, &callerSlave, callerPath, nullptr, nullptr), 0);
+  struct Case {
+    const char* name;
+    bool remote;
+    std::string settings;
+  };
+  const Case cases[] = {
+      {"a local call, LINTEL_CONSOLE=stdio", false, "export LC_ALL=C.UTF-8"},
+      {"a caller on a device named", true,
+       std::string("export LC_ALL=C.UTF-8; unset LINTEL_CONSOLE; export LINTEL_COM1=") + callerPath},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DoorInPane door;
+    if (c.remote) MakeRemoteCall(door.directory());
+    const std::string minutesBefore = CrLfLines(door.directory().Read("DOOR.SYS")).at(18);
+    ASSERT_TRUE(door.Start(80, 25, c.settings));
+    ASSERT_TRUE(door.AwaitMenu()) << door.screen();
+    const std::string rowBefore = Rows(door.screen())[24];
+    ASSERT_TRUE(door.Keys("Up"));
+    ASSERT_TRUE(door.pane().Await([&](const std::string& screen) {
+      std::vector<std::string> rows = Rows(screen);
+      return rows.size() >= 25 && rows[24] != rowBefore;
+    })) << door.screen();
+    ASSERT_TRUE(door.Exit()) << "the door did not end:\n" << door.screen();
+    EXPECT_EQ(door.Close(), "0\n");
+    const int gained =
+        std::stoi(CrLfLines(door.directory().Read("DOOR.SYS")).at(18)) - std::stoi(minutesBefore);
+    EXPECT_TRUE(gained == 5 || gained == 4) << gained;
+  }
+  close(callerMaster);
+  close(callerSlave);
 }
 
 // Outside a UTF-8 locale the boxes and blocks come from the terminal's own

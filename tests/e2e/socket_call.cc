@@ -110,11 +110,12 @@ SocketCall::SocketCall(const DoorDirectory& door, const std::vector<std::string>
     programArgs.insert(programArgs.end(), args.begin(), args.end());
     program = "/bin/sh";
   }
+  const int streams = options.standardStreams;
   pid_t pid = StartDoor(door, program, programArgs, std::move(env),
-                        [doorEnd, handleAt](int devNull, int log) {
-                          dup2(devNull, 0);
-                          dup2(log, 1);
-                          dup2(log, 2);
+                        [doorEnd, handleAt, streams](int devNull, int log) {
+                          dup2(streams >= 0 ? streams : devNull, 0);
+                          dup2(streams >= 0 ? streams : log, 1);
+                          dup2(streams >= 0 ? streams : log, 2);
                           if (doorEnd < 0) return;
                           // dup2 leaves the copy open across exec; a descriptor
                           // already in place needs it said.
@@ -123,7 +124,7 @@ SocketCall::SocketCall(const DoorDirectory& door, const std::vector<std::string>
                         });
   // Only the door holds its end: the caller's hang-up must reach it.
   if (doorEnd >= 0) close(doorEnd);
-  Watch(pid, caller, listener);
+  Watch(pid, caller, listener, options.handleAt >= 0 && !options.parentHoldsCallersEnd);
 }
 
 }  // namespace e2e

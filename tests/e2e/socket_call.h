@@ -27,6 +27,9 @@ struct SocketCallOptions {
   std::vector<std::string> environment;  // "NAME=value"; no other LINTEL_* setting
   bool parentHoldsCallersEnd = false;     // the test holds it: the host relays the call
   bool underShell = false;                // the door started by /bin/sh -c, as a child of it
+  // The door's standard streams: this terminal (held open by the test), or
+  // -1 for /dev/null in and the directory's log out.
+  int standardStreams = -1;
 };
 
 class SocketCall : public CallerEnd {

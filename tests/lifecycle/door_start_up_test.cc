@@ -142,19 +142,31 @@ TEST_F(DoorStartUpTest, ConsoleIsPlacedOnceTheLineIsKnownBeforeTheFirstScreen) {
     }
     void Tell(const std::string&) override {}
   };
+  using Look = DescriptorFacts (*)(const CallFacts&);
+  const Look nothingFound = [](const CallFacts&) { return DescriptorFacts{}; };
+  const Look streamsCarryACaller = [](const CallFacts&) {
+    return DescriptorFacts{.standardStreamsCarryACaller = true};
+  };
   struct Case {
     const char* name;
     const char* doorSysLine1;
     bool local;
+    Look look;
+    bool servedOnALine;
   };
-  const Case cases[] = {{"remote", "COM1:", false}, {"local", "COM0:", true}};
+  const Case cases[] = {
+      {"remote", "COM1:", false, nothingFound, true},
+      {"local", "COM0:", true, nothingFound, false},
+      // Hosts write local for remote callers on the standard streams.
+      {"local, standard streams that may carry a caller", "COM0:", true, streamsCarryACaller, true},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetFrameworkState();
     serial = FakeSerialLine{};
     RecordingSysop sysop;
     sysop.line = &serial;
-    InstallServices(Services{&serial, &console, &clock, &processes, &sysop});
+    InstallServices(Services{&serial, &console, &clock, &processes, &sysop, c.look});
     std::vector<std::string> lines = DoorSysFixture();
     lines[0] = c.doorSysLine1;
     if (c.local) lines[1] = "LOCAL";
@@ -162,10 +174,12 @@ TEST_F(DoorStartUpTest, ConsoleIsPlacedOnceTheLineIsKnownBeforeTheFirstScreen) {
     WriteFile("door.cfg", "door.sys\r\nHost\r\nA\r\nB\r\nARG\r\nN\r\n");
     StartWith("door.cfg");
     ASSERT_EQ(sysop.placements.size(), 1u);
-    EXPECT_EQ(sysop.placements[0].localCall, c.local);
-    EXPECT_EQ(sysop.placements[0].lineOpen, !c.local);
+    EXPECT_EQ(sysop.placements[0].localCall, !c.servedOnALine);
+    EXPECT_EQ(sysop.placements[0].lineOpen, c.servedOnALine);
     EXPECT_EQ(sysop.placements[0].sentBefore, "");
-    EXPECT_EQ(serial.sent, c.local ? "" : "\f");
+    EXPECT_EQ(serial.sent, c.servedOnALine ? "\f" : "");
+    EXPECT_EQ(callerRecord.localMode, c.local) << "the record says what the host wrote";
+    EXPECT_EQ(callerRecord.connectRate == "LOCAL", c.local);
   }
 }
 

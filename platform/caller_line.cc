@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "platform/command_line.h"
+#include "platform/ncurses_console.h"
 
 namespace lintel {
 
@@ -46,7 +49,12 @@ CallerLine ChooseCallerLine(const CallFacts& call, const DescriptorFacts& found)
 DescriptorFacts LookAtDescriptors(const CallFacts& call) {
   DescriptorFacts found;
   if (!call.local) return found;
-  found.consoleOnStandardStreams = ConsoleSetting() == "stdio";
+  // A console named on standard streams that cannot carry it is no console:
+  // the call is served there as a caller would be.
+  std::string whyNot;
+  found.consoleOnStandardStreams = ConsoleSetting() == "stdio" && isatty(STDIN_FILENO) &&
+                                   isatty(STDOUT_FILENO) &&
+                                   NcursesConsole::TerminalTypeCarriesIt(whyNot);
   found.standardStreamsCarryACaller =
       IsTerminalOrSocket(STDIN_FILENO) && IsTerminalOrSocket(STDOUT_FILENO);
   // Descriptors 0 to 2 are the standard streams, never a line of their own.

@@ -34,7 +34,7 @@ struct CallFacts {
 
 // What the door finds on its descriptors.
 struct DescriptorFacts {
-  bool consoleOnStandardStreams = false;     // the console is named "stdio"
+  bool consoleOnStandardStreams = false;     // the console is named "stdio" and can be drawn there
   bool standardStreamsCarryACaller = false;  // both a terminal or a socket
   bool handleIsSocket = false;               // a local DOOR32.SYS's handle is an open socket
   // Whether the standard streams are a pty bridged by the holder of that socket.

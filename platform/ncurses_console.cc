@@ -22,6 +22,7 @@
 // The wide-character interface (cchar_t, mvadd_wch) is needed for the glyphs.
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <term.h>
 
 namespace lintel {
 namespace {
@@ -161,6 +162,24 @@ std::unique_ptr<NcursesConsole> NcursesConsole::Open(int inputFd, int outputFd,
   }
   return std::unique_ptr<NcursesConsole>(
       new NcursesConsole(inputFd, outputFd, input, output, curses));
+}
+
+bool NcursesConsole::TerminalTypeCarriesIt(std::string& whyNot) {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    whyNot = "TERM is not set";
+    return false;
+  }
+  TERMINAL* before = cur_term;
+  int error = 0;
+  if (setupterm(term, STDOUT_FILENO, &error) != OK) {
+    whyNot = ShownTerm(term) + " is a terminal type this system does not know";
+    return false;
+  }
+  const bool addressing = Capability("cup") != nullptr;
+  del_curterm(set_curterm(before));
+  if (!addressing) whyNot = ShownTerm(term) + " has no cursor addressing";
+  return addressing;
 }
 
 NcursesConsole::NcursesConsole(int inputFd, int outputFd, FILE* input, FILE* output,

@@ -32,6 +32,9 @@ class NcursesConsole : public LocalConsole {
   // nullptr, with why not in whyNot, when TERM is unset, names a type this
   // system does not know, or one without cursor addressing.
   static std::unique_ptr<NcursesConsole> Open(int inputFd, int outputFd, std::string& whyNot);
+  // Whether TERM names a type the console can be drawn on, asked of the
+  // terminal database alone (nothing is written anywhere); why not in whyNot.
+  static bool TerminalTypeCarriesIt(std::string& whyNot);
   ~NcursesConsole() override;
   NcursesConsole(const NcursesConsole&) = delete;
   NcursesConsole& operator=(const NcursesConsole&) = delete;

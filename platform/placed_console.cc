@@ -45,7 +45,12 @@ void PlacedConsole::PlaceFor(bool localCall, int callerFd, bool namedDevice) {
       OpenNamedTerminal(facts.consoleSetting);
       break;
     case ConsoleSite::CallersLine:
-      Tell("Lintel: LINTEL_CONSOLE=stdio is the caller's line; the local console stays headless\n");
+      // A local call whose console cannot be drawn there is served there instead.
+      if (std::string whyNot; !NcursesConsole::TerminalTypeCarriesIt(whyNot)) {
+        Tell("Lintel: the local console is headless: " + whyNot + "\n");
+      } else {
+        Tell("Lintel: LINTEL_CONSOLE=stdio is the caller's line; the local console stays headless\n");
+      }
       break;
   }
 }

@@ -120,8 +120,9 @@ TEST(LocalCallE2e, DrawsBoxesAndBlocksOutsideAUtf8Locale) {
   }
 }
 
-// The door still serves its caller; the sysop is told in one line why the
-// console is not drawn, and nothing is drawn.
+// A console named on a terminal that cannot carry it is no console: the
+// sysop is told in one line why, and the call is served on that terminal as
+// a caller sees it.
 TEST(LocalCallE2e, ATerminalThatCannotCarryTheConsoleIsSaidSo) {
   if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   struct Case {
@@ -139,7 +140,11 @@ TEST(LocalCallE2e, ATerminalThatCannotCarryTheConsoleIsSaidSo) {
     const std::string told = std::string("Lintel: the local console is headless: ") + c.why + "\n";
     EXPECT_TRUE(door.pane().AwaitCondition([&] { return door.Errors() == told; }))
         << door.Errors();
-    EXPECT_FALSE(MenuShown(door.screen())) << door.screen();
+    ASSERT_TRUE(door.pane().Await(MenuShown)) << door.screen();
+    EXPECT_FALSE(Has(door.screen(), "SAM SYSOP")) << "no status rows: " << door.screen();
+    ASSERT_TRUE(door.Exit()) << "the door did not end:\n" << door.screen();
+    EXPECT_TRUE(Has(door.screen(), "Thank you for using Reelix")) << door.screen();
+    EXPECT_EQ(door.Close(), "0\n");
   }
 }
 

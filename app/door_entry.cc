@@ -1,6 +1,7 @@
 #include "app/door_entry.h"
 
 #include "app/banner_screen.h"
+#include "app/command_usage.h"
 #include "app/main_menu.h"
 #include "app/restore_settings.h"
 #include "console/screen_control.h"
@@ -13,6 +14,8 @@ namespace reelix {
 void RunReelix() {
   lintel::doorSettings.doorName = "Reelix";
   lintel::doorSettings.doorVersion = " V4.0";
+  const std::string usage = kUsageText;
+  lintel::doorSettings.usage = usage.substr(0, usage.find('\n'));
   lintel::supervisionState.idleLimitSeconds = 240;
   lintel::DoorStartUp();
   restoreSettings.restoreBatchArgument = lintel::ReadConfigItem();

@@ -69,10 +69,14 @@ void ShowBatchOutput(std::string_view output) {
 void RunRestoreBatch(const std::string& file, const std::string& volume) {
   lintel::Services& services = lintel::CurrentServices();
   services.console->Suspend();
-  services.processes->RunBatch("REELIX_4.BAT",
-                               {file.substr(1), restoreSettings.restoreBatchArgument, volume.substr(1)},
-                               ShowBatchOutput);
+  int status = services.processes->RunBatch(
+      "REELIX_4.BAT", {file.substr(1), restoreSettings.restoreBatchArgument, volume.substr(1)},
+      ShowBatchOutput);
   services.console->Resume();
+  lintel::LogToSystem(lintel::LogLevel::Info,
+                      "restore request on node " + std::to_string(lintel::callerRecord.nodeNumber) +
+                          " by " + lintel::callerRecord.userName + ":" + file + " vol#" + volume +
+                          ", REELIX_4.BAT exit status " + std::to_string(status));
 }
 
 }  // namespace
@@ -121,7 +125,7 @@ void RunRestoreRequest() {
   SayAsTyped(file + " Should be restored", 1, {.row = 23, .lineEnd = 1, .centre = 1});
   lintel::WaitSeconds(8);
   lintel::ClearScreen();
-  lintel::ExitDoor("Y");
+  lintel::ExitDoor("Y", "the caller asked for a restore");
 }
 
 }  // namespace reelix

@@ -34,6 +34,7 @@ DropFileReader ReaderForPath(const std::string& path) {
 }
 
 void EndOnShortDropFile(const std::string& message, double seconds, bool red) {
+  ReportFailure(message + ": too short for its kind of drop file");
   ScreenModel& screen = LocalScreen();
   screen.Write("\a");
   if (red) screen.SetColor(12, 0);

@@ -9,6 +9,7 @@
 #include "dropfiles/pcboard_files.h"
 #include "dropfiles/pcboard_layout.h"
 #include "platform/files.h"
+#include "platform/services.h"
 #include "platform/run_time_error.h"
 #include "platform/text_helpers.h"
 
@@ -39,7 +40,10 @@ void ReadPcboardSysRecord(const std::string& path, const std::string& shortMessa
   r.pcboardSysRecord = record;
   r.connectRate = UpperCase(NulToBlankTrimmed(record, pcboard_sys::kConnectRate));
   r.lockedRate = NulToBlankTrimmed(record, pcboard_sys::kLockedRate);
-  if (r.connectRate.empty()) throw ProgramEnd{0};
+  if (r.connectRate.empty()) {
+    ReportFailure(path + ": no connect rate");
+    throw ProgramEnd{0};
+  }
 }
 
 void TakePcboardSysFields(Mode mode) {

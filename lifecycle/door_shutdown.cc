@@ -40,12 +40,15 @@ void SayGoodbye() {
 
 }  // namespace
 
-void ExitDoor(const std::string& code) {
+void ExitDoor(const std::string& code, const std::string& how) {
   // Nothing may interrupt the way out, nor enter it a second time.
   StopAllEvents();
   if (UpperCase(code) == "Y") SayGoodbye();
   WriteBackDropFile();
   SerialClose();
+  LogToSystem(LogLevel::Info, "call end on node " + std::to_string(callerRecord.nodeNumber) + ": " +
+                                  how + ", " + std::to_string(callerRecord.minutesInDoor) +
+                                  " minutes in the door, exit status 0");
   // The sysop sees the last screen (the goodbye, "Carrier lost ...", a write
   // error) before the program ends.
   if (LocalConsole* console = CurrentServices().console) console->Present(LocalScreen());

@@ -6,8 +6,8 @@
 
 namespace lintel {
 
-// "Y" (any case) says goodbye; every other code ends without one. Never
-// returns.
-[[noreturn]] void ExitDoor(const std::string& code);
+// "Y" (any case) says goodbye; every other code ends without one. how says
+// for the system log why the call ended. Never returns.
+[[noreturn]] void ExitDoor(const std::string& code, const std::string& how = "the caller left");
 
 }  // namespace lintel

@@ -6,6 +6,7 @@
 #include "console/screen_control.h"
 #include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
+#include "lifecycle/door_settings.h"
 #include "lifecycle/door_shutdown.h"
 #include "lifecycle/error_trap.h"
 #include "platform/big_text.h"
@@ -53,6 +54,8 @@ void CheckSystemVersion() {
 }
 
 [[noreturn]] void EndWithoutConfiguration() {
+  ReportFailure("no configuration file given");
+  if (!doorSettings.usage.empty()) TellSysop(doorSettings.usage + "\n");
   LocalScreen().ClearAll();
   ScreenModel& screen = LocalScreen();
   screen.Write("\a");
@@ -65,6 +68,9 @@ void CheckSystemVersion() {
 }
 
 [[noreturn]] void EndOnUnknownDropFile() {
+  ReportFailure(callerRecord.dropFileGivenPath +
+                ": not a drop file of a kind this door reads (PCBOARD.SYS, USERS.SYS, DOOR.SYS, "
+                "DOOR32.SYS, CALLINFO.BBS, CHAIN.TXT, DORINFOx.DEF or SFDOORS.DAT)");
   ScreenModel& screen = LocalScreen();
   screen.Write("\a");
   screen.NewLine();
@@ -84,7 +90,7 @@ void RunDropFileReader(DropFileReader reader) {
   try {
     reader();
   } catch (const RunTimeError& error) {
-    ErrorTrap(error.code, error.location);
+    ErrorTrap(error.code, error.location, error.subject);
   }
 }
 
@@ -111,6 +117,15 @@ void OpenCallersLine() {
   SerialOpen(r.localMode ? int16_t{1} : r.comPort, r.comIrq, 8, 0, 0, 2);
   SetCarrierHandler(OnCarrierEvent);
   EnableCarrierEvent(true);
+}
+
+void LogCallStart() {
+  const CallerRecord& r = callerRecord;
+  std::string kind = !r.localMode ? "remote call" : CallerOnLine() ? "local call served on its line"
+                                                                   : "local call";
+  LogToSystem(LogLevel::Info, "call start on node " + std::to_string(r.nodeNumber) + ": " +
+                                  r.dropFileGivenPath + ", caller " + r.userName + ", " + kind +
+                                  ", " + LineAndConsole());
 }
 
 bool IsOptionWord(const std::string& tail, size_t slash) {
@@ -140,6 +155,10 @@ CommandOptions ParseCommandTail(const std::string& rawTail) {
     tail.resize(cut);
   }
   options.configPath = Trim(tail);
+  // Upper-casing keeps every position, so the given spelling is the same stretch of the tail.
+  size_t start = tail.find_first_not_of(' ');
+  options.configGivenPath =
+      start == std::string::npos ? "" : rawTail.substr(start, options.configPath.size());
   return options;
 }
 
@@ -157,7 +176,7 @@ void DoorStartUp() {
 
   ArmRunTimeErrorHandler();
   configFile = ConfigFile{};
-  configFile.reader = std::make_unique<TextFileReader>(options.configPath);
+  configFile.reader = std::make_unique<TextFileReader>(options.configGivenPath);
   std::string lines[4];
   for (std::string& line : lines) line = Trim(configFile.reader->NextLine());
   // A drop file named on the command line is the node's own path; either
@@ -177,6 +196,7 @@ void DoorStartUp() {
   ArmTimer(30, OnTimeCheck);
   OpenCallersLine();
   PlaceSysopConsole(!CallerOnLine());
+  LogCallStart();
   ClearScreen();
   // The time fields hold from here on, whether or not the status line is
   // drawn: a call that ends before the first timer check writes them back.

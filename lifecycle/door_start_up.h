@@ -10,7 +10,8 @@
 namespace lintel {
 
 struct CommandOptions {
-  std::string configPath;
+  std::string configPath;       // upper-cased, as the tail is read
+  std::string configGivenPath;  // as given: opened, and named in messages
   int16_t comIrq = 0;
 };
 

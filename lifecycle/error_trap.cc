@@ -94,7 +94,12 @@ std::string ErrorLogLine(int16_t code, int16_t location) {
          DateText() + " AT " + TimeText() + "\r\n";
 }
 
-void ErrorTrap(const int16_t& code, const int16_t& location) {
+std::string FailureText(int16_t code, const std::string& subject) {
+  return (subject.empty() ? "" : subject + ": ") + ErrorMessageText(code) + " (error " +
+         std::to_string(code) + ")";
+}
+
+void ErrorTrap(const int16_t& code, const int16_t& location, const std::string& subject) {
   ScreenModel& screen = LocalScreen();
   screen.SetColor(28, 0);
   screen.Write("\a");
@@ -117,15 +122,17 @@ void ErrorTrap(const int16_t& code, const int16_t& location) {
   SerialClose();
   if (LocalConsole* console = CurrentServices().console) console->Present(screen);
   if (!logFailure.empty()) TellSysop(logFailure);
+  ReportFailure(FailureText(code, subject) +
+                (logFailure.empty() ? "; logged in LINTEL.ERR" : "; LINTEL.ERR cannot be written"));
   throw ProgramEnd{1};
 }
 
-void OnRunTimeError(int16_t code, int16_t location) {
+void OnRunTimeError(const RunTimeError& error) {
   ScreenModel& screen = LocalScreen();
   screen.ClearAll();
   DrawBigText("ERROR!", "", 8, 15, static_cast<uint8_t>(ColorAttribute(12, 0)));
   WaitForLocalKey(5);
-  ErrorTrap(code, location);
+  ErrorTrap(error.code, error.location, error.subject);
 }
 
 void ArmRunTimeErrorHandler() { handlerArmed = true; }
@@ -138,11 +145,10 @@ int RunGuarded(const std::function<void()>& mainLine) {
       mainLine();
     } catch (const RunTimeError& error) {
       if (!handlerArmed) {
-        TellSysop("Lintel: run-time error " + std::to_string(error.code) + ": " +
-                              ErrorMessageText(error.code) + "\n");
+        ReportFailure(FailureText(error.code, error.subject));
         return 1;
       }
-      OnRunTimeError(error.code, error.location);
+      OnRunTimeError(error);
     }
   } catch (const ProgramEnd& end) {
     return end.status;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/run_time_error.h"
+
 namespace lintel {
 
 // The message for an error code; "Undefined error" for codes without one.
@@ -15,11 +17,17 @@ std::string ErrorMessageText(int16_t code);
 // The "LINTEL.ERR" line for an error, CR LF included, stamped with the clock.
 std::string ErrorLogLine(int16_t code, int16_t location);
 
-// Reports the error locally, appends its log line and ends the program.
-[[noreturn]] void ErrorTrap(const int16_t& code, const int16_t& location);
+// What the sysop is told of an error outside the screen: "SUBJECT: MESSAGE
+// (error N)", the subject (a file's path, a line) left out when unknown.
+std::string FailureText(int16_t code, const std::string& subject);
+
+// Reports the error locally, appends its log line, tells the sysop on
+// standard error and in the system log, and ends the program.
+[[noreturn]] void ErrorTrap(const int16_t& code, const int16_t& location,
+                            const std::string& subject = "");
 
 // The framework's handler: the big "ERROR!" banner, then the trap.
-[[noreturn]] void OnRunTimeError(int16_t code, int16_t location);
+[[noreturn]] void OnRunTimeError(const RunTimeError& error);
 
 // From here on a run-time error that no other handler takes goes to
 // OnRunTimeError.

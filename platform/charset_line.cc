@@ -138,6 +138,8 @@ int CharsetLine::InputFd() const { return inner_.InputFd(); }
 
 bool CharsetLine::Reopenable() const { return inner_.Reopenable(); }
 
+std::string CharsetLine::Description() const { return inner_.Description(); }
+
 void CharsetLine::Decide(bool utf8) {
   decided_ = true;
   utf8_ = utf8;

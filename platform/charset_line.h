@@ -38,6 +38,7 @@ class CharsetLine : public SerialLine {
   bool CarrierPresent() override;
   int InputFd() const override;
   bool Reopenable() const override;
+  std::string Description() const override;
 
   bool decided() const { return decided_; }
   bool utf8() const { return utf8_; }

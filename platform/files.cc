@@ -80,7 +80,7 @@ int16_t FileErrorCode(int error, const std::string& resolved) {
 }
 
 [[noreturn]] void RaiseFileError(int error, const std::string& resolved) {
-  RaiseRunTimeError(FileErrorCode(error, resolved));
+  RaiseRunTimeErrorAbout(FileErrorCode(error, resolved), resolved);
 }
 
 struct FileDescriptor {
@@ -185,7 +185,7 @@ int64_t FileLength(const std::string& path) {
 }
 
 TextFileReader::TextFileReader(const std::string& path)
-    : fd_(OpenForReading(ResolvePath(path))) {}
+    : path_(ResolvePath(path)), fd_(OpenForReading(path_)) {}
 
 TextFileReader::~TextFileReader() { Close(); }
 
@@ -205,7 +205,7 @@ bool TextFileReader::Fill() {
     n = read(fd_, buffer_.data() + old, kBlockSize);
   } while (n < 0 && errno == EINTR);
   buffer_.resize(old + (n > 0 ? static_cast<size_t>(n) : 0));
-  if (n < 0) RaiseRunTimeError(ErrorCodeForErrno(errno));
+  if (n < 0) RaiseRunTimeErrorAbout(ErrorCodeForErrno(errno), path_);
   if (n == 0) eof_ = true;
   return n > 0;
 }
@@ -254,7 +254,7 @@ void TextFileReader::SkipRestOfLine() {
 
 std::string TextFileReader::NextLine() {
   std::string line;
-  if (!ReadLine(line)) RaiseRunTimeError(kInputPastEnd);
+  if (!ReadLine(line)) RaiseRunTimeErrorAbout(kInputPastEnd, path_);
   return line;
 }
 

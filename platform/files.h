@@ -50,6 +50,7 @@ class TextFileReader {
  private:
   bool Fill();
   void SkipRestOfLine();
+  std::string path_;  // as opened, to name it in errors
   int fd_ = -1;
   std::string buffer_;
   size_t position_ = 0;

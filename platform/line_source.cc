@@ -56,6 +56,20 @@ LineSource SourceForPort(int port) {
   return source;
 }
 
+std::string LineName(const LineSource& source) {
+  switch (source.kind) {
+    case LineKind::Stdio: return "the standard streams";
+    case LineKind::Device: return source.path;
+    case LineKind::Inherited: return "descriptor " + std::to_string(source.fd);
+    case LineKind::Tcp: {
+      bool ipv6 = source.host.find(':') != std::string::npos;
+      return std::string(kTcpPrefix) + (ipv6 ? "[" + source.host + "]" : source.host) + ":" +
+             source.service;
+    }
+  }
+  return "";
+}
+
 LineSource ParseLineSetting(const std::string& setting) {
   if (setting == "stdio") return {};
   if (setting.starts_with(kTcpPrefix)) {

@@ -31,6 +31,10 @@ void HandOverLine(int handle, bool telnetCall);
 // The line port n (1-4) opens.
 LineSource SourceForPort(int port);
 
+// The line as the sysop knows it: "the standard streams", a device's path,
+// "descriptor N", "tcp:HOST:PORT".
+std::string LineName(const LineSource& source);
+
 // A LINTEL_COM<n> value: "stdio", "tcp:HOST:PORT" (an IPv6 HOST in
 // brackets, or bare with the port after its last colon), else a device path.
 LineSource ParseLineSetting(const std::string& setting);

@@ -34,22 +34,28 @@ void PlacedConsole::PlaceFor(bool localCall, int callerFd, bool namedDevice) {
                        namedDevice, isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)};
   switch (ChooseConsoleSite(facts)) {
     case ConsoleSite::Headless:
+      where_ = facts.consoleSetting == "none" ? "headless (none)" : "headless (not named)";
       break;
     case ConsoleSite::StandardStreams:
+      where_ = "the standard streams";
       // A terminal that cannot carry it: the door still serves its caller.
       if (std::string whyNot; !DrawOn(STDOUT_FILENO, whyNot)) {
         Tell("Lintel: the local console is headless: " + whyNot + "\n");
+        where_ = "headless (" + whyNot + ")";
       }
       break;
     case ConsoleSite::NamedTerminal:
+      where_ = facts.consoleSetting;
       OpenNamedTerminal(facts.consoleSetting);
       break;
     case ConsoleSite::CallersLine:
       // A local call whose console cannot be drawn there is served there instead.
       if (std::string whyNot; !NcursesConsole::TerminalTypeCarriesIt(whyNot)) {
         Tell("Lintel: the local console is headless: " + whyNot + "\n");
+        where_ = "headless (" + whyNot + ")";
       } else {
         Tell("Lintel: LINTEL_CONSOLE=stdio is the caller's line; the local console stays headless\n");
+        where_ = "headless (stdio is the caller's line)";
       }
       break;
   }
@@ -58,6 +64,7 @@ void PlacedConsole::PlaceFor(bool localCall, int callerFd, bool namedDevice) {
 void PlacedConsole::OpenNamedTerminal(const std::string& path) {
   auto refuse = [&](const std::string& why) {
     Tell("Lintel: LINTEL_CONSOLE=" + path + " " + why + "; the local console stays headless\n");
+    where_ = "headless (" + path + " " + why + ")";
   };
   // Non-blocking only for the open: a serial port without carrier would hold it.
   int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

@@ -31,6 +31,7 @@ class PlacedConsole final : public LocalConsole, public SysopTerminal {
   // Once per run; later calls change nothing.
   void PlaceFor(bool localCall, int callerFd, bool namedDevice) override;
   void Tell(const std::string& message) override;
+  std::string Where() const override { return where_; }
 
  private:
   void OpenNamedTerminal(const std::string& path);
@@ -43,6 +44,7 @@ class PlacedConsole final : public LocalConsole, public SysopTerminal {
   int namedTerminal_ = -1;   // LINTEL_CONSOLE's descriptor, owned
   bool placed_ = false;
   std::vector<int> callerFds_;
+  std::string where_ = "headless (not placed)";
 };
 
 }  // namespace lintel

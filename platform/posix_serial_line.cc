@@ -190,9 +190,9 @@ void PosixSerialLine::Open(int16_t port, int16_t, int16_t dataBits, int16_t pari
 
   state_ = std::make_unique<State>();
   LineSource source = SourceForPort(port);
-  auto fail = [this](int16_t code) {
+  auto fail = [this, &source](int16_t code) {
     Close();
-    RaiseRunTimeError(code);
+    RaiseRunTimeErrorAbout(code, LineName(source));
   };
   switch (source.kind) {
     case LineKind::Stdio:

@@ -3,6 +3,7 @@
 #include "platform/caller_line.h"
 #include "platform/charset_line.h"
 #include "platform/placed_console.h"
+#include "platform/system_log.h"
 #include "platform/telnet_switch.h"
 
 namespace lintel {
@@ -16,6 +17,7 @@ struct RealServices::Parts {
   RealClock clock;
   PosixProcessRunner processes;
   PlacedConsole console{processes};
+  PosixSystemLog log;
 };
 
 RealServices::RealServices() : parts_(std::make_unique<Parts>()) {}
@@ -23,7 +25,7 @@ RealServices::~RealServices() = default;
 
 Services RealServices::services() {
   return Services{&parts_->callerLine, &parts_->console, &parts_->clock, &parts_->processes,
-                  &parts_->console, LookAtDescriptors};
+                  &parts_->console, LookAtDescriptors, &parts_->log};
 }
 
 }  // namespace lintel

@@ -6,6 +6,10 @@ namespace lintel {
 
 void RaiseRunTimeError(int16_t code, int16_t location) { throw RunTimeError{code, location}; }
 
+void RaiseRunTimeErrorAbout(int16_t code, const std::string& subject) {
+  throw RunTimeError{code, 0, subject};
+}
+
 int16_t ErrorCodeForErrno(int error) {
   switch (error) {
     case ENOENT: return kFileNotFound;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace lintel {
 
@@ -24,6 +25,7 @@ enum ErrorCode : int16_t {
 struct RunTimeError {
   int16_t code;
   int16_t location = 0;
+  std::string subject;  // what it befell (a file's path, a line), for the sysop; may be empty
 };
 
 // Thrown by ExitDoor and the error trap; only main (or a test) catches it.
@@ -32,6 +34,8 @@ struct ProgramEnd {
 };
 
 [[noreturn]] void RaiseRunTimeError(int16_t code, int16_t location = 0);
+// The same, naming what it befell.
+[[noreturn]] void RaiseRunTimeErrorAbout(int16_t code, const std::string& subject);
 
 // The error number for a failed system call's errno.
 int16_t ErrorCodeForErrno(int error);

@@ -38,6 +38,9 @@ class SerialLine {
   // False for a line that closing and opening again would not give back:
   // standard input and output, a handed-over handle, a TCP connection.
   virtual bool Reopenable() const = 0;
+  // The line as the sysop knows it, for the system log; empty where the line
+  // does not say.
+  virtual std::string Description() const { return ""; }
 };
 
 class PosixSerialLine : public SerialLine {

@@ -1,5 +1,6 @@
 #include "platform/services.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/state_reset.h"
@@ -24,6 +25,15 @@ void PlaceSysopConsole(bool localCall) {
   installed.sysop->PlaceFor(localCall, callerFd, callerFd >= 0 && line->Reopenable());
 }
 
+std::string LineAndConsole() {
+  std::string line = installed.serial != nullptr && installed.serial->InputFd() >= 0
+                         ? installed.serial->Description()
+                         : "";
+  std::string console = installed.sysop != nullptr ? installed.sysop->Where() : "";
+  return "line " + (line.empty() ? "none" : line) + ", console " +
+         (console.empty() ? "none" : console);
+}
+
 CallerLine FindCallerLine(const CallFacts& call) {
   DescriptorFacts found;
   if (installed.lookAtDescriptors != nullptr) found = installed.lookAtDescriptors(call);
@@ -36,6 +46,15 @@ void TellSysop(const std::string& message) {
   } else {
     std::fputs(message.c_str(), stderr);
   }
+}
+
+void LogToSystem(LogLevel level, const std::string& line) {
+  if (installed.log != nullptr) installed.log->Write(level, LogSafe(line));
+}
+
+void ReportFailure(const std::string& what) {
+  TellSysop(std::string(program_invocation_short_name) + ": " + LogSafe(what) + "\n");
+  LogToSystem(LogLevel::Error, what);
 }
 
 }  // namespace lintel

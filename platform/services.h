@@ -11,6 +11,7 @@
 #include "platform/screen_model.h"
 #include "platform/serial_line.h"
 #include "platform/sysop_terminal.h"
+#include "platform/system_log.h"
 
 namespace lintel {
 
@@ -23,6 +24,7 @@ struct Services {
   // What the process's own descriptors say about the caller's line; none in
   // tests: nothing found.
   DescriptorFacts (*lookAtDescriptors)(const CallFacts& call) = nullptr;
+  SystemLog* log = nullptr;  // none: nothing logged
 };
 
 Services& CurrentServices();
@@ -32,11 +34,20 @@ void InstallServices(const Services& services);
 // the caller's line has been opened, before anything is drawn for the call.
 // localCall: no caller is on any line.
 void PlaceSysopConsole(bool localCall);
+// The caller's line and the console as the call has them, for the system
+// log: "LINE, CONSOLE".
+std::string LineAndConsole();
 // Where the caller of this call is.
 CallerLine FindCallerLine(const CallFacts& call);
 // A message for the sysop outside the screen (standard error), dropped when
 // standard error is the caller's line.
 void TellSysop(const std::string& message);
+
+// One line in the system log, its control characters escaped.
+void LogToSystem(LogLevel level, const std::string& line);
+// A failure, told outside the screen: "PROGRAM: what" on standard error
+// (unless that is the caller's line) and in the system log.
+void ReportFailure(const std::string& what);
 
 // The one local screen model.
 ScreenModel& LocalScreen();

@@ -18,6 +18,8 @@ class SysopTerminal {
   virtual void PlaceFor(bool localCall, int callerFd, bool namedDevice) = 0;
   // Writes message on standard error unless that is the caller's line.
   virtual void Tell(const std::string& message) = 0;
+  // Where the console went and why, for the system log.
+  virtual std::string Where() const { return ""; }
 };
 
 }  // namespace lintel

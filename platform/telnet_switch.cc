@@ -35,8 +35,11 @@ void TelnetSwitch::Open(int16_t port, int16_t irq, int16_t dataBits, int16_t par
   escape255_ = false;
   if (port >= 1 && port <= 4) {
     LineSource source = SourceForPort(port);
-    telnet_ = TelnetWanted(DescriptorBeforeOpen(source), source.telnetCall);
+    TelnetChoice choice = ChooseTelnet(DescriptorBeforeOpen(source), source.telnetCall);
+    telnet_ = choice.telnet;
     escape255_ = !telnet_ && source.kind == LineKind::Stdio && Escape255Wanted();
+    description_ = LineName(source) + ", " + (telnet_ ? "telnet" : "plain") + " (" + choice.why +
+                   ")" + (escape255_ ? ", 255 sent doubled" : "");
   }
   Active().Open(port, irq, dataBits, parity, rate, flowControl);
 }

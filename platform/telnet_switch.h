@@ -5,6 +5,8 @@
 // for hosts that pass the door's bytes to a telnet caller as they are.
 #pragma once
 
+#include <string>
+
 #include "platform/serial_line.h"
 #include "platform/telnet_line.h"
 
@@ -27,6 +29,9 @@ class TelnetSwitch : public SerialLine {
   int InputFd() const override { return Active().InputFd(); }
   bool Reopenable() const override { return Active().Reopenable(); }
 
+  // The line last opened: its name, telnet or plain and why.
+  std::string Description() const override { return description_; }
+
   bool telnet() const { return telnet_; }
 
  private:
@@ -36,6 +41,7 @@ class TelnetSwitch : public SerialLine {
   mutable TelnetLine layer_;
   bool telnet_ = false;
   bool escape255_ = false;
+  std::string description_;
 };
 
 }  // namespace lintel

@@ -119,7 +119,7 @@ void WithStatusLineHandler(Body body) {
   try {
     body();
   } catch (const RunTimeError& error) {
-    ErrorTrap(error.code, error.location);
+    ErrorTrap(error.code, error.location, error.subject);
   }
 }
 

@@ -79,7 +79,7 @@ void OnShellKey() {
   Print("Press ENTER to continue", 11, 0, {.lineEnd = 1, .centre = 1});
 }
 
-void OnDumpKey() { ExitDoor("Y"); }
+void OnDumpKey() { ExitDoor("Y", "the sysop dropped the caller"); }
 
 void OnDisplayKey() {
   ScreenModel& screen = LocalScreen();

@@ -87,7 +87,7 @@ void OnTimeCheck() {
   if (callerRecord.timeLeftMinutes < 2) {
     NewLines(1);
     Print("Sorry, but your time has expired!", 12, 0, {.lineEnd = 1, .centre = 1, .beep = 1});
-    ExitDoor("Y");
+    ExitDoor("Y", "the caller's time ran out");
   }
   LocalScreen().Locate(consoleState.cursorRow, consoleState.cursorColumn);
 }
@@ -103,7 +103,7 @@ void CarrierLost() {
     screen.Write(" Loading " + callerRecord.bbsSoftwareName);
     screen.NewLine();
   }
-  ExitDoor("N");
+  ExitDoor("N", "the carrier was lost");
 }
 
 void OnCarrierEvent() { CarrierLost(); }
@@ -116,7 +116,7 @@ void CheckIdleTime(const float& lastKeyTime) {
     NewLines(2);
     Print(TimeoutMessage(limit), 12, 0, {.lineEnd = 1, .centre = 1, .beep = 1});
     WaitSeconds(3);
-    ExitDoor("Y");
+    ExitDoor("Y", "the keyboard was idle");
   }
   if (InResetWindow(idle) && RemoteCall()) ResetSerialPort();
 }

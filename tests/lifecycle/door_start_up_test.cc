@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "platform/services.h"
+#include "platform/text_helpers.h"
 #include "support/fake_platform.h"
 
 namespace lintel {
@@ -43,6 +44,7 @@ TEST(CommandTailTest, PathAndInterruptOption) {
     SCOPED_TRACE(c.tail);
     CommandOptions options = ParseCommandTail(c.tail);
     EXPECT_EQ(options.configPath, c.path);
+    EXPECT_EQ(UpperCase(options.configGivenPath), c.path);
     EXPECT_EQ(options.comIrq, c.irq);
   }
 }

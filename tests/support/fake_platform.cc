@@ -117,7 +117,8 @@ FakePlatformTest::FakePlatformTest() {
   // GatheredOutputTest covers the gathering itself.
   SetOutputGatherLimit(0);
   clock.Set(12, 0);
-  InstallServices(Services{&serial, &console, &clock, &processes});
+  InstallServices(Services{.serial = &serial, .console = &console, .clock = &clock,
+                           .processes = &processes, .log = &log});
   previousDirectory_ = std::filesystem::current_path();
   std::string pattern = (std::filesystem::temp_directory_path() / "lintel-test-XXXXXX").string();
   directory = mkdtemp(pattern.data());

@@ -17,6 +17,7 @@
 #include "platform/local_console.h"
 #include "platform/processes.h"
 #include "platform/serial_line.h"
+#include "platform/system_log.h"
 
 namespace lintel {
 
@@ -107,6 +108,17 @@ class FakeProcessRunner : public ProcessRunner {
   int shells = 0;
 };
 
+// Records each line the door logs, as the system log would get it.
+class FakeSystemLog : public SystemLog {
+ public:
+  void Write(LogLevel level, const std::string& line) override { lines.push_back({level, line}); }
+  struct Line {
+    LogLevel level;
+    std::string text;
+  };
+  std::vector<Line> lines;
+};
+
 class FakePlatformTest : public ::testing::Test {
  public:
   // The caller's bytes with ESC shown as "\e", for readable failures.
@@ -124,6 +136,7 @@ class FakePlatformTest : public ::testing::Test {
   FakeConsole console;
   FakeClock clock;
   FakeProcessRunner processes;
+  FakeSystemLog log;
   std::string directory;
 
  private:

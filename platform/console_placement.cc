@@ -1,5 +1,6 @@
 #include "platform/console_placement.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/device_identity.h"
@@ -26,6 +27,9 @@ std::vector<int> CallerDescriptors(bool callKnown, bool localCall, int callerFd)
 }
 
 bool IsCallersLine(int fd, const std::vector<int>& callerFds) {
+  // A file (a host's log) carries no caller, however many streams share it.
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) return false;
   for (int callerFd : callerFds) {
     if (SameDevice(fd, callerFd)) return true;
   }

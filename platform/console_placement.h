@@ -34,7 +34,8 @@ ConsoleSite ChooseConsoleSite(const PlacementFacts& facts);
 // (descriptor 0), that is standard input and output; a local call has none.
 std::vector<int> CallerDescriptors(bool callKnown, bool localCall, int callerFd);
 
-// Whether fd is the same device as one of the caller's descriptors.
+// Whether fd is the same device as one of the caller's descriptors; a
+// regular file never is.
 bool IsCallersLine(int fd, const std::vector<int>& callerFds);
 
 }  // namespace lintel

@@ -1,6 +1,9 @@
 // Start-ups that cannot go on: the door ends with status 1 (the host logs a
-// failed door), the caller gets nothing, and nothing is written but the
-// error log's one line.
+// failed door), the caller gets nothing, nothing is written but the error
+// log's one line, and standard error says what failed, unless it is the
+// caller's line.
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -21,14 +24,19 @@ TEST(StartUpFailureE2e, EndsQuietlyWritingOnlyTheErrorLog) {
     std::vector<std::string> args;
     const char* dropFilePath;  // configuration line 1, when rewritten
     std::set<std::string> written;
+    const char* told;               // standard error
     const char* doorSys = nullptr;  // DOOR.SYS, when rewritten
   };
   const Case kCases[] = {
-      {"missing configuration file", {"missing.cfg"}, nullptr, {"LINTEL.ERR"}},
-      {"no configuration path", {}, nullptr, {}},
+      {"missing configuration file", {"missing.cfg"}, nullptr, {"LINTEL.ERR"},
+       "reelix: missing.cfg: File not found (error 53); logged in LINTEL.ERR\n"},
+      {"no configuration path", {}, nullptr, {},
+       "reelix: no configuration file given\nUsage: reelix CONFIG [/N] [--dropfile PATH]"},
       // The reader is for USERS.SYS; USER.SYS names no known format.
-      {"unknown drop-file name", {"reelix.cfg"}, "USER.SYS", {}},
-      {"drop file too short", {"reelix.cfg"}, nullptr, {}, "COM1:\r\n2400"},
+      {"unknown drop-file name", {"reelix.cfg"}, "USER.SYS", {},
+       "reelix: USER.SYS: not a drop file of a kind this door reads"},
+      {"drop file too short", {"reelix.cfg"}, nullptr, {},
+       "reelix: Error reading DOOR.SYS: too short for its kind of drop file\n", "COM1:\r\n2400"},
   };
   // Error 53, a missing file, at no particular location.
   const std::regex kFileNotFoundLine(
@@ -49,6 +57,21 @@ TEST(StartUpFailureE2e, EndsQuietlyWritingOnlyTheErrorLog) {
       const std::string log = door.Read("LINTEL.ERR");
       EXPECT_TRUE(std::regex_match(log, kFileNotFoundLine)) << Printable(log);
     }
+    std::ifstream logFile(door.LogPath());
+    const std::string told{std::istreambuf_iterator<char>(logFile), {}};
+    EXPECT_TRUE(Has(told, c.told)) << Printable(told);
+  }
+}
+
+// Where standard error is the caller's pty, nothing at all reaches it.
+TEST(StartUpFailureE2e, NothingIsToldOnTheCallersLine) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"missing.cfg"}, std::vector<std::string>{}}) {
+    SCOPED_TRACE(args.empty() ? "no configuration path" : "missing configuration file");
+    DoorDirectory door;
+    DoorRun run(door, args, {.callerOnStdio = true});
+    ASSERT_TRUE(run.ExitsWith(1, 15000));
+    EXPECT_EQ(run.received(), "") << Printable(run.received());
   }
 }
 

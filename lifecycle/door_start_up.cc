@@ -163,6 +163,7 @@ CommandOptions ParseCommandTail(const std::string& rawTail) {
 }
 
 void DoorStartUp() {
+  PlaceSysopConsoleBeforeTheCall();
   CheckSystemVersion();
   callerRecord.timeAdjustMinutes = 0;
   DefineSysopKeys();

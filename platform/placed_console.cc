@@ -15,6 +15,11 @@
 
 namespace lintel {
 
+namespace {
+// Hosts hand a door a few descriptors; far fewer than this.
+constexpr int kHandedDescriptorsLooked = 256;
+}  // namespace
+
 PlacedConsole::PlacedConsole(PosixProcessRunner& processes)
     : processes_(processes),
       console_(std::make_unique<HeadlessConsole>()),
@@ -23,6 +28,28 @@ PlacedConsole::PlacedConsole(PosixProcessRunner& processes)
 PlacedConsole::~PlacedConsole() {
   console_.reset();  // restores the terminal's settings while it is still open
   if (namedTerminal_ >= 0) close(namedTerminal_);
+}
+
+void PlacedConsole::PlaceBeforeTheCall() {
+  const std::string setting = ConsoleSetting();
+  if (setting.empty() || setting == "stdio" || setting == "none" || namedTried_) return;
+  if (MayBeAHandedLine(setting)) return;  // known once the drop file is read
+  where_ = setting;
+  OpenNamedTerminal(setting);
+}
+
+bool PlacedConsole::MayBeAHandedLine(const std::string& path) {
+  // Any terminal the host left open may be the line a drop file not yet read
+  // names; the standard streams are the caller's until the call is known.
+  std::vector<int> handed = callerFds_;
+  for (int fd = STDERR_FILENO + 1; fd < kHandedDescriptorsLooked; ++fd) {
+    if (isatty(fd)) handed.push_back(fd);
+  }
+  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;  // the open to come says why
+  bool handedLine = IsCallersLine(fd, handed);
+  close(fd);
+  return handedLine;
 }
 
 void PlacedConsole::PlaceFor(bool localCall, int callerFd, bool namedDevice) {
@@ -45,8 +72,18 @@ void PlacedConsole::PlaceFor(bool localCall, int callerFd, bool namedDevice) {
       }
       break;
     case ConsoleSite::NamedTerminal:
-      where_ = facts.consoleSetting;
-      OpenNamedTerminal(facts.consoleSetting);
+      if (!namedTried_) {
+        where_ = facts.consoleSetting;
+        OpenNamedTerminal(facts.consoleSetting);
+      } else if (namedTerminal_ >= 0 && IsCallersLine(namedTerminal_, callerFds_)) {
+        // Opened before the call was known, and the call has its caller there.
+        console_ = std::make_unique<HeadlessConsole>();
+        drawnOn_ = -1;
+        processes_.SetShellTerminal(-1);
+        Tell("Lintel: LINTEL_CONSOLE=" + facts.consoleSetting +
+             " is the caller's line; the local console stays headless\n");
+        where_ = "headless (" + facts.consoleSetting + " is the caller's line)";
+      }
       break;
     case ConsoleSite::CallersLine:
       // A local call whose console cannot be drawn there is served there instead.
@@ -62,6 +99,7 @@ void PlacedConsole::PlaceFor(bool localCall, int callerFd, bool namedDevice) {
 }
 
 void PlacedConsole::OpenNamedTerminal(const std::string& path) {
+  namedTried_ = true;
   auto refuse = [&](const std::string& why) {
     Tell("Lintel: LINTEL_CONSOLE=" + path + " " + why + "; the local console stays headless\n");
     where_ = "headless (" + path + " " + why + ")";

@@ -28,6 +28,7 @@ class PlacedConsole final : public LocalConsole, public SysopTerminal {
   void Suspend() override { console_->Suspend(); }
   void Resume() override { console_->Resume(); }
 
+  void PlaceBeforeTheCall() override;
   // Once per run; later calls change nothing.
   void PlaceFor(bool localCall, int callerFd, bool namedDevice) override;
   void Tell(const std::string& message) override;
@@ -35,6 +36,9 @@ class PlacedConsole final : public LocalConsole, public SysopTerminal {
 
  private:
   void OpenNamedTerminal(const std::string& path);
+  // Whether the terminal at path is one the caller may be on, before the
+  // call is known.
+  bool MayBeAHandedLine(const std::string& path);
   // An ncurses console on fd, or false and why not.
   bool DrawOn(int fd, std::string& whyNot);
 
@@ -43,6 +47,7 @@ class PlacedConsole final : public LocalConsole, public SysopTerminal {
   int drawnOn_ = -1;         // the descriptor the console writes to; -1 headless
   int namedTerminal_ = -1;   // LINTEL_CONSOLE's descriptor, owned
   bool placed_ = false;
+  bool namedTried_ = false;  // the named terminal was opened, or refused, once
   std::vector<int> callerFds_;
   std::string where_ = "headless (not placed)";
 };

@@ -17,6 +17,10 @@ Services& CurrentServices() { return installed; }
 void InstallServices(const Services& services) { installed = services; }
 ScreenModel& LocalScreen() { return screen; }
 
+void PlaceSysopConsoleBeforeTheCall() {
+  if (installed.sysop != nullptr) installed.sysop->PlaceBeforeTheCall();
+}
+
 void PlaceSysopConsole(bool localCall) {
   if (installed.sysop == nullptr) return;
   const SerialLine* line = localCall ? nullptr : installed.serial;

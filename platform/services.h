@@ -30,6 +30,9 @@ struct Services {
 Services& CurrentServices();
 void InstallServices(const Services& services);
 
+// Opens a console named by a terminal's path before anything of the call is
+// read, so that the start-up's failure screens are drawn there.
+void PlaceSysopConsoleBeforeTheCall();
 // Puts the sysop's console where it belongs now that the call is known: after
 // the caller's line has been opened, before anything is drawn for the call.
 // localCall: no caller is on any line.

@@ -11,6 +11,10 @@ namespace lintel {
 class SysopTerminal {
  public:
   virtual ~SysopTerminal() = default;
+  // Before anything of the call is known: opens a terminal named by its
+  // path, so that the start-up's failures are shown there; no other place
+  // is known to be the sysop's yet.
+  virtual void PlaceBeforeTheCall() {}
   // Puts the console where the sysop put it, never on the caller's line;
   // callerFd is the caller's line (-1 when no line is open, 0 standard input
   // and output), namedDevice whether it is a serial device the door opened by

@@ -19,6 +19,7 @@
 #include "e2e/caller_bytes.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_run.h"
+#include "e2e/sysop_pane.h"
 #include "e2e/tmux_pane.h"
 
 namespace e2e {
@@ -162,19 +163,9 @@ TEST(CallerOnStdioE2e, SysopsConsoleOnLintelConsoleTerminal) {
   DoorDirectory door;
   MakeRemoteCall(door);
   const TimeAndLevel before = WrittenBack(door);
-  TmuxServer tmux;
-  // The sysop's terminal: a pane whose program reads nothing, so every key
-  // typed there goes to the door.
-  const std::string fifo = door.Beside("pane.fifo").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  int paneOutput = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(paneOutput, 0);
-  ASSERT_TRUE(tmux.Run({"new-session", "-d", "-x", "80", "-y", "25", "-s", "sysop", "sleep 600"}));
-  ASSERT_TRUE(tmux.Run({"pipe-pane", "-t", "sysop", "-O", "cat >> '" + fifo + "'"}));
-  std::optional<std::string> paneTty = tmux.Run({"display-message", "-p", "-t", "sysop",
-                                                 "#{pane_tty}"});
-  ASSERT_TRUE(paneTty.has_value());
-  const std::string terminal = paneTty->substr(0, paneTty->find('\n'));
+  SysopPane sysop(door);
+  ASSERT_FALSE(sysop.terminal().empty());
+  const std::string terminal = sysop.terminal();
 
   DoorRun run(door, {"reelix.cfg"},
               {.callerOnStdio = true,
@@ -182,7 +173,7 @@ TEST(CallerOnStdioE2e, SysopsConsoleOnLintelConsoleTerminal) {
   ASSERT_TRUE(run.MeetProbe(true));
   ASSERT_TRUE(run.Await(kMenuPrompt));
 
-  PaneWatch pane{tmux, "sysop", paneOutput};
+  PaneWatch& pane = sysop.watch();
   ASSERT_TRUE(pane.Await([](const std::string& screen) {
     std::vector<std::string> rows = Rows(screen);
     return rows.size() >= 25 && Has(screen, "Enter The Number Of Your Choice?") &&
@@ -192,7 +183,7 @@ TEST(CallerOnStdioE2e, SysopsConsoleOnLintelConsoleTerminal) {
 
   // Up at the sysop's terminal: five minutes more, on the status row too.
   const std::string rowBefore = Rows(pane.screen)[24];
-  ASSERT_TRUE(tmux.Run({"send-keys", "-t", "sysop", "Up"}));
+  ASSERT_TRUE(sysop.Keys("Up"));
   ASSERT_TRUE(pane.Await([&](const std::string& screen) {
     std::vector<std::string> rows = Rows(screen);
     return rows.size() >= 25 && rows[24] != rowBefore;
@@ -209,7 +200,6 @@ TEST(CallerOnStdioE2e, SysopsConsoleOnLintelConsoleTerminal) {
   EXPECT_TRUE(pane.Await([](const std::string& screen) {
     return Has(screen, "Thank you for using Reelix");
   })) << pane.screen;
-  close(paneOutput);
 }
 
 }  // namespace

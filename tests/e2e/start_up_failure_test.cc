@@ -14,6 +14,8 @@
 #include "e2e/caller_bytes.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_run.h"
+#include "e2e/sysop_pane.h"
+#include "e2e/tmux_pane.h"
 
 namespace e2e {
 namespace {
@@ -60,6 +62,43 @@ TEST(StartUpFailureE2e, EndsQuietlyWritingOnlyTheErrorLog) {
     std::ifstream logFile(door.LogPath());
     const std::string told{std::istreambuf_iterator<char>(logFile), {}};
     EXPECT_TRUE(Has(told, c.told)) << Printable(told);
+  }
+}
+
+// A console named by a terminal's path is opened before anything else, so
+// the sysop sees each start-up failure's screen there.
+TEST(StartUpFailureE2e, ScreensAreDrawnOnAConsoleNamedByItsPath) {
+  if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  constexpr size_t kAnyRow = SIZE_MAX;
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* dropFilePath;  // configuration line 1, when rewritten
+    size_t row;                // counted from 0; kAnyRow: wherever the cursor stood
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"no configuration path", {}, nullptr, 19, "No Configuration file has been specified!"},
+      {"missing configuration file", {"missing.cfg"}, nullptr, kAnyRow, "File not found  Aborting"},
+      {"unknown drop-file name", {"reelix.cfg"}, "USER.SYS", 1,
+       "Configuration error!  You must specify the path to one of the following:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DoorDirectory door;
+    if (c.dropFilePath != nullptr) door.SetLine("reelix.cfg", 1, c.dropFilePath);
+    SysopPane sysop(door);
+    ASSERT_FALSE(sysop.terminal().empty());
+    DoorRun run(door, c.args,
+                {.environment = {"LINTEL_CONSOLE=" + sysop.terminal(), "TERM=screen",
+                                 "LC_ALL=C.UTF-8"}});
+    EXPECT_TRUE(sysop.watch().Await([&](const std::string& screen) {
+      std::vector<std::string> rows = Rows(screen);
+      if (c.row == kAnyRow) return Has(screen, c.shown);
+      return rows.size() > c.row && Has(rows[c.row], c.shown);
+    })) << sysop.watch().screen;
+    ASSERT_TRUE(run.ExitsWith(1, 15000));
+    EXPECT_EQ(run.received(), "") << Printable(run.received());
   }
 }
 

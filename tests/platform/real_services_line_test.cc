@@ -28,9 +28,13 @@ namespace {
   dup2(standardOutput, STDOUT_FILENO);
   dup2(report, STDERR_FILENO);
   setenv("LINTEL_CONSOLE", path.c_str(), 1);
-  HandOverLine(handle, false);
+  setenv("TERM", "vt100", 1);
   RealServices real;
   Services services = real.services();
+  // Before the drop file is read, a terminal the host left open may be the
+  // caller's: the console waits.
+  services.sysop->PlaceBeforeTheCall();
+  HandOverLine(handle, false);
   services.serial->Open(1, 0, 8, 0, 0, 2);
   bool onHandle = services.serial->InputFd() == handle && !services.serial->Reopenable();
   services.sysop->PlaceFor(false, services.serial->InputFd(), services.serial->Reopenable());
@@ -56,6 +60,8 @@ TEST(RealServicesLineTest, AHandedOverTerminalIsTheCallersLineAndNeverTheConsole
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(told, "Lintel: LINTEL_CONSOLE=" + path +
                       " is the caller's line; the local console stays headless\n");
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  EXPECT_EQ(read(master, chunk, sizeof chunk), -1) << "nothing drawn on the caller's line";
   close(report[0]);
   close(master);
 }

@@ -4,6 +4,7 @@ namespace reelix {
 
 const char kUsageText[] =
     "Usage: reelix CONFIG [/N] [--dropfile PATH] [--console WHERE] [--escape-255]\n"
+    "       reelix --check CONFIG [--dropfile PATH]\n"
     "       reelix --help | --version\n"
     "\n"
     "Runs the Reelix tape-restore door for one caller, as a BBS host starts it.\n"
@@ -18,6 +19,8 @@ const char kUsageText[] =
     "                   sysop at this terminal) or none; as LINTEL_CONSOLE\n"
     "  --escape-255     send each byte 255 twice on standard output, for hosts\n"
     "                   that pass it to a telnet caller as it is\n"
+    "  --check          read the configuration and the drop file as a call would\n"
+    "                   and say what the call would do, opening no line\n"
     "  --help           show this help and exit\n"
     "  --version        show the door's name and version and exit\n"
     "\n"

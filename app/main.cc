@@ -3,6 +3,7 @@
 
 #include "app/command_usage.h"
 #include "app/door_entry.h"
+#include "lifecycle/call_check.h"
 #include "lifecycle/error_trap.h"
 #include "platform/command_line.h"
 #include "platform/events.h"
@@ -21,8 +22,13 @@ int main(int argc, char** argv) {
     return std::cout ? 0 : 1;  // a help that could not be written is no success
   }
   lintel::SetCommandLine(line);
-  lintel::InstallSignalHandlers();
   lintel::RealServices machine;
+  if (line.check) {
+    // The clock alone: a check opens no line, draws no console, logs nothing.
+    lintel::InstallServices(lintel::Services{.clock = machine.services().clock});
+    return lintel::CheckCallSetUp(std::cout);
+  }
+  lintel::InstallSignalHandlers();
   lintel::InstallServices(machine.services());
   return lintel::RunProgram(reelix::RunReelix);
 }

@@ -9,6 +9,7 @@
 #include "dropfiles/sfdoors_dat.h"
 #include "platform/run_time_error.h"
 #include "platform/services.h"
+#include "platform/state_reset.h"
 #include "platform/time_of_day.h"
 #include "platform/wait.h"
 
@@ -18,6 +19,11 @@ namespace {
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
+}  // namespace
+
+namespace {
+bool readOnly = false;
+const StateReset readOnlyReset{ToDefaults(readOnly)};
 }  // namespace
 
 DropFileReader ReaderForPath(const std::string& path) {
@@ -33,8 +39,11 @@ DropFileReader ReaderForPath(const std::string& path) {
   return nullptr;
 }
 
+void ReadDropFilesOnly(bool only) { readOnly = only; }
+
 void EndOnShortDropFile(const std::string& message, double seconds, bool red) {
   ReportFailure(message + ": too short for its kind of drop file");
+  if (readOnly) throw ProgramEnd{1};
   ScreenModel& screen = LocalScreen();
   screen.Write("\a");
   if (red) screen.SetColor(12, 0);

@@ -14,8 +14,13 @@ using DropFileReader = void (*)();
 // nullptr for any other name.
 DropFileReader ReaderForPath(const std::string& path);
 
-// A drop file too short to read: the bell, message on the local screen (in
-// bright red when red), a wait that a local key ends early, the program end.
+// A drop file too short to read: the failure told, the bell, message on the
+// local screen (in bright red when red), a wait that a local key ends early,
+// the program end.
 [[noreturn]] void EndOnShortDropFile(const std::string& message, double seconds, bool red);
+
+// For a check of the set-up: a file too short to read ends the reading at
+// once, told but with nothing drawn and no wait.
+void ReadDropFilesOnly(bool only);
 
 }  // namespace lintel

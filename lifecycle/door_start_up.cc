@@ -68,9 +68,7 @@ void CheckSystemVersion() {
 }
 
 [[noreturn]] void EndOnUnknownDropFile() {
-  ReportFailure(callerRecord.dropFileGivenPath +
-                ": not a drop file of a kind this door reads (PCBOARD.SYS, USERS.SYS, DOOR.SYS, "
-                "DOOR32.SYS, CALLINFO.BBS, CHAIN.TXT, DORINFOx.DEF or SFDOORS.DAT)");
+  ReportFailure(UnknownDropFileText());
   ScreenModel& screen = LocalScreen();
   screen.Write("\a");
   screen.NewLine();
@@ -162,6 +160,25 @@ CommandOptions ParseCommandTail(const std::string& rawTail) {
   return options;
 }
 
+std::string UnknownDropFileText() {
+  return callerRecord.dropFileGivenPath +
+         ": not a drop file of a kind this door reads (PCBOARD.SYS, USERS.SYS, DOOR.SYS, "
+         "DOOR32.SYS, CALLINFO.BBS, CHAIN.TXT, DORINFOx.DEF or SFDOORS.DAT)";
+}
+
+void OpenConfiguration(const CommandOptions& options) {
+  configFile = ConfigFile{};
+  configFile.reader = std::make_unique<TextFileReader>(options.configGivenPath);
+  std::string lines[4];
+  for (std::string& line : lines) line = Trim(configFile.reader->NextLine());
+  // A drop file named on the command line is the node's own path; either
+  // spelling is opened as given first, and its upper-cased form chooses the
+  // format.
+  callerRecord.dropFileGivenPath = CommandDropFile().empty() ? lines[0] : CommandDropFile();
+  callerRecord.dropFilePath = UpperCase(callerRecord.dropFileGivenPath);
+  callerRecord.bbsSoftwareName = lines[1];
+}
+
 void DoorStartUp() {
   PlaceSysopConsoleBeforeTheCall();
   CheckSystemVersion();
@@ -176,16 +193,7 @@ void DoorStartUp() {
   if (options.configPath.empty()) EndWithoutConfiguration();
 
   ArmRunTimeErrorHandler();
-  configFile = ConfigFile{};
-  configFile.reader = std::make_unique<TextFileReader>(options.configGivenPath);
-  std::string lines[4];
-  for (std::string& line : lines) line = Trim(configFile.reader->NextLine());
-  // A drop file named on the command line is the node's own path; either
-  // spelling is opened as given first, and its upper-cased form chooses the
-  // format.
-  callerRecord.dropFileGivenPath = CommandDropFile().empty() ? lines[0] : CommandDropFile();
-  callerRecord.dropFilePath = UpperCase(callerRecord.dropFileGivenPath);
-  callerRecord.bbsSoftwareName = lines[1];
+  OpenConfiguration(options);
 
   DropFileReader reader = ReaderForPath(callerRecord.dropFilePath);
   if (reader == nullptr) EndOnUnknownDropFile();

@@ -23,6 +23,13 @@ CommandOptions ParseCommandTail(const std::string& tail);
 
 void DoorStartUp();
 
+// What the sysop is told of a drop file whose name says no format.
+std::string UnknownDropFileText();
+
+// Reads the configuration's first four lines, which name the drop file and
+// the host, and leaves the file open for ReadConfigItem.
+void OpenConfiguration(const CommandOptions& options);
+
 // The next delimited item of the configuration file, which the start-up
 // leaves open after its fourth line: leading blanks skipped, ended by a comma
 // or the line end. Reading past the end is a run-time error.

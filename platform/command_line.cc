@@ -14,12 +14,13 @@ namespace {
 CommandLine commandLine;
 const StateReset commandLineReset{ToDefaults(commandLine)};
 
-enum OptionCode { kArgument = 1, kDropFile = 256, kConsole, kEscape255, kHelp, kVersion };
+enum OptionCode { kArgument = 1, kDropFile = 256, kConsole, kEscape255, kCheck, kHelp, kVersion };
 
 const option kLongOptions[] = {
     {"dropfile", required_argument, nullptr, kDropFile},
     {"console", required_argument, nullptr, kConsole},
     {"escape-255", no_argument, nullptr, kEscape255},
+    {"check", no_argument, nullptr, kCheck},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -59,6 +60,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (line.console->empty()) line.error = "option --console needs a value";
         break;
       case kEscape255: line.escape255 = true; break;
+      case kCheck: line.check = true; break;
       case kHelp: line.help = true; break;
       case kVersion: line.version = true; break;
       case ':':

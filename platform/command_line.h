@@ -14,6 +14,7 @@ struct CommandLine {
   std::string dropFilePath;  // --dropfile; empty when not given
   std::optional<std::string> console;  // --console: a terminal's path, "stdio" or "none"
   bool escape255 = false;              // --escape-255
+  bool check = false;  // --check: a dry run of the set-up
   bool help = false;
   bool version = false;
   std::string error;  // why the line cannot be used, e.g. "unknown option --x"; empty when sound
@@ -21,7 +22,7 @@ struct CommandLine {
 
 // Options may stand anywhere among the arguments (argv without the program
 // name): --dropfile PATH or --dropfile=PATH, --console VALUE or
-// --console=VALUE, --escape-255, --help, --version, or any unambiguous prefix
+// --console=VALUE, --escape-255, --check, --help, --version, or any unambiguous prefix
 // of them; "--" ends them. Anything else that starts with "-" is an unknown
 // option.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -20,6 +20,22 @@ ConsoleSite ChooseConsoleSite(const PlacementFacts& facts) {
   return sysopsTerminal ? ConsoleSite::StandardStreams : ConsoleSite::Headless;
 }
 
+std::string SiteText(ConsoleSite site, const PlacementFacts& facts) {
+  const std::string& setting = facts.consoleSetting;
+  switch (site) {
+    case ConsoleSite::Headless:
+      if (setting == "none") return "headless (none)";
+      if (setting == "stdio") return "headless (the standard streams are no terminal)";
+      return "headless (not named)";
+    case ConsoleSite::StandardStreams:
+      return setting == "stdio" ? "the standard streams (named stdio)"
+                                : "the standard streams (the caller is on a serial device named)";
+    case ConsoleSite::NamedTerminal: return setting;
+    case ConsoleSite::CallersLine: return "headless (stdio is the caller's line)";
+  }
+  return "";
+}
+
 std::vector<int> CallerDescriptors(bool callKnown, bool localCall, int callerFd) {
   if (callKnown && localCall) return {};
   if (!callKnown || callerFd <= 0) return {STDIN_FILENO, STDOUT_FILENO};

@@ -29,6 +29,9 @@ struct PlacementFacts {
 
 ConsoleSite ChooseConsoleSite(const PlacementFacts& facts);
 
+// The site as the sysop is told of it, with why.
+std::string SiteText(ConsoleSite site, const PlacementFacts& facts);
+
 // The descriptors the caller may be on. Before the call is known, and on a
 // remote call whose line is unknown (no port) or is standard input and output
 // (descriptor 0), that is standard input and output; a local call has none.

@@ -1,5 +1,7 @@
 #include "platform/line_source.h"
 
+#include <unistd.h>
+
 #include "platform/serial_line.h"
 #include "platform/state_reset.h"
 
@@ -54,6 +56,16 @@ LineSource SourceForPort(int port) {
   }
   source.telnetCall = handedLine.telnetCall;
   return source;
+}
+
+int DescriptorBeforeOpen(const LineSource& source) {
+  switch (source.kind) {
+    case LineKind::Stdio: return STDIN_FILENO;
+    case LineKind::Inherited: return source.fd;
+    case LineKind::Device:
+    case LineKind::Tcp: return -1;
+  }
+  return -1;
 }
 
 std::string LineName(const LineSource& source) {

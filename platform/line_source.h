@@ -31,6 +31,10 @@ void HandOverLine(int handle, bool telnetCall);
 // The line port n (1-4) opens.
 LineSource SourceForPort(int port);
 
+// The descriptor a line will be on, where it is known before it opens
+// (standard input, a handed-over handle); -1 for a device or a connection.
+int DescriptorBeforeOpen(const LineSource& source);
+
 // The line as the sysop knows it: "the standard streams", a device's path,
 // "descriptor N", "tcp:HOST:PORT".
 std::string LineName(const LineSource& source);

@@ -59,12 +59,13 @@ void PlacedConsole::PlaceFor(bool localCall, int callerFd, bool namedDevice) {
   PlacementFacts facts{ConsoleSetting(),
                        IsCallersLine(STDIN_FILENO, callerFds_) || IsCallersLine(STDOUT_FILENO, callerFds_),
                        namedDevice, isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)};
-  switch (ChooseConsoleSite(facts)) {
+  const ConsoleSite site = ChooseConsoleSite(facts);
+  const std::string refusedBefore = namedTried_ && drawnOn_ < 0 ? where_ : "";
+  where_ = refusedBefore.empty() ? SiteText(site, facts) : refusedBefore;
+  switch (site) {
     case ConsoleSite::Headless:
-      where_ = facts.consoleSetting == "none" ? "headless (none)" : "headless (not named)";
       break;
     case ConsoleSite::StandardStreams:
-      where_ = "the standard streams";
       // A terminal that cannot carry it: the door still serves its caller.
       if (std::string whyNot; !DrawOn(STDOUT_FILENO, whyNot)) {
         Tell("Lintel: the local console is headless: " + whyNot + "\n");
@@ -73,7 +74,6 @@ void PlacedConsole::PlaceFor(bool localCall, int callerFd, bool namedDevice) {
       break;
     case ConsoleSite::NamedTerminal:
       if (!namedTried_) {
-        where_ = facts.consoleSetting;
         OpenNamedTerminal(facts.consoleSetting);
       } else if (namedTerminal_ >= 0 && IsCallersLine(namedTerminal_, callerFds_)) {
         // Opened before the call was known, and the call has its caller there.
@@ -92,7 +92,6 @@ void PlacedConsole::PlaceFor(bool localCall, int callerFd, bool namedDevice) {
         where_ = "headless (" + whyNot + ")";
       } else {
         Tell("Lintel: LINTEL_CONSOLE=stdio is the caller's line; the local console stays headless\n");
-        where_ = "headless (stdio is the caller's line)";
       }
       break;
   }

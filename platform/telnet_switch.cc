@@ -1,6 +1,5 @@
 #include "platform/telnet_switch.h"
 
-#include <unistd.h>
 
 #include <string>
 
@@ -9,23 +8,6 @@
 #include "platform/telnet_wanted.h"
 
 namespace lintel {
-
-namespace {
-
-// The descriptor a line will be on, where it is known before it opens; the
-// decision must come first, since the telnet layer sends its offers as it
-// opens and a connection once made is not made again.
-int DescriptorBeforeOpen(const LineSource& source) {
-  switch (source.kind) {
-    case LineKind::Stdio: return STDIN_FILENO;
-    case LineKind::Inherited: return source.fd;
-    case LineKind::Device:
-    case LineKind::Tcp: return -1;
-  }
-  return -1;
-}
-
-}  // namespace
 
 TelnetSwitch::TelnetSwitch(SerialLine& raw) : raw_(raw), layer_(raw) {}
 

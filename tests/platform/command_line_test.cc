@@ -27,6 +27,7 @@ TEST(CommandLineTest, LongOptionsAndTheTailThatIsLeft) {
       {{"--dropfile=/bbs/Node2/DOOR.SYS", "reelix.cfg", "/3"}, "reelix.cfg /3", "/bbs/Node2/DOOR.SYS", false, false},
       {{"reelix.cfg", "--drop", "d.sys"}, "reelix.cfg", "d.sys", false, false},
       {{"reelix.cfg", "--console", "/dev/pts/3", "--escape-255"}, "reelix.cfg", "", false, false},
+      {{"--check", "reelix.cfg", "--dropfile=d.sys"}, "reelix.cfg", "d.sys", false, false},
       {{"--help"}, "", "", true, false},
       {{"reelix.cfg", "--he"}, "reelix.cfg", "", true, false},
       {{"--version"}, "", "", false, true},

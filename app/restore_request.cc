@@ -81,9 +81,23 @@ void RunRestoreBatch(const std::string& file, const std::string& volume) {
 
 }  // namespace
 
+namespace {
+
+// A field of the log's line with each control character as "?": a name
+// holding CR, LF or a terminal's escape sequences must neither start a line
+// of its own nor reach the terminal that shows the log.
+std::string LogField(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string RestoreLogLine(const std::string& file, const std::string& volume) {
-  return lintel::callerRecord.userName + " Restored" + file + " vol#" + volume + " on " +
-         lintel::DateText() + " " + lintel::TimeText() + "\r\n";
+  return LogField(lintel::callerRecord.userName) + " Restored" + LogField(file) + " vol#" +
+         LogField(volume) + " on " + lintel::DateText() + " " + lintel::TimeText() + "\r\n";
 }
 
 void RunRestoreRequest() {

@@ -11,7 +11,9 @@ namespace reelix {
 // a confirmed request ends the door.
 void RunRestoreRequest();
 
-// The "log.inf" line; file and volume carry their leading blank.
+// The "log.inf" line, always one line: each control character of the
+// caller's name, the file or the volume written as "?"; file and volume
+// carry their leading blank.
 std::string RestoreLogLine(const std::string& file, const std::string& volume);
 
 }  // namespace reelix

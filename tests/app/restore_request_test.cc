@@ -39,6 +39,28 @@ class RestoreRequestTest : public FakePlatformTest {
   }
 };
 
+TEST_F(RestoreRequestTest, TheLogLineIsOneLineWhateverTheNameHolds) {
+  struct Case {
+    const char* name;
+    std::string userName;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"CR", "JOHN DOE\rSYSOP", "JOHN DOE?SYSOP"},
+      {"CR LF", "JOHN DOE\r\nSYSOP", "JOHN DOE??SYSOP"},
+      {"ESC", "JOHN \x1b[2JDOE", "JOHN ?[2JDOE"},
+      {"OSC 52", "JOHN\x1b]52;c;cm0gLXJm\x07", "JOHN?]52;c;cm0gLXJm?"},
+      {"DEL and NUL", std::string("A\x7f" "B\0C", 5), "A?B?C"},
+      {"plain", "FIRST LAST", "FIRST LAST"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    callerRecord.userName = c.userName;
+    EXPECT_EQ(reelix::RestoreLogLine(" GAME.ZIP", " 12"),
+              std::string(c.logged) + " Restored GAME.ZIP vol# 12 on 03-15-1994 14:05:33\r\n");
+  }
+}
+
 TEST_F(RestoreRequestTest, AConfirmedRequestIsLoggedHandedToTheBatchAndEndsTheCall) {
   EXPECT_TRUE(Request("GAME.ZIP\r12\rY"));
   EXPECT_EQ(ReadFile("log.inf"), "FIRST LAST Restored GAME.ZIP vol# 12 on 03-15-1994 14:05:33\r\n");

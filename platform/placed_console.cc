@@ -12,6 +12,7 @@
 #include "platform/console_placement.h"
 #include "platform/device_identity.h"
 #include "platform/ncurses_console.h"
+#include "platform/terminal_lock.h"
 
 namespace lintel {
 
@@ -31,6 +32,10 @@ PlacedConsole::~PlacedConsole() {
 }
 
 void PlacedConsole::PlaceBeforeTheCall() {
+  // The standard streams are the caller's until the call is known: held
+  // first, before any other call can take them as its console.
+  HoldTerminal(STDIN_FILENO);
+  HoldTerminal(STDOUT_FILENO);
   const std::string setting = ConsoleSetting();
   if (setting.empty() || setting == "stdio" || setting == "none" || namedTried_) return;
   if (MayBeAHandedLine(setting)) return;  // known once the drop file is read
@@ -56,6 +61,7 @@ void PlacedConsole::PlaceFor(bool localCall, int callerFd, bool namedDevice) {
   if (placed_) return;
   placed_ = true;
   callerFds_ = CallerDescriptors(true, localCall, callerFd);
+  for (int fd : callerFds_) HoldTerminal(fd);
   PlacementFacts facts{ConsoleSetting(),
                        IsCallersLine(STDIN_FILENO, callerFds_) || IsCallersLine(STDOUT_FILENO, callerFds_),
                        namedDevice, isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)};
@@ -66,6 +72,11 @@ void PlacedConsole::PlaceFor(bool localCall, int callerFd, bool namedDevice) {
     case ConsoleSite::Headless:
       break;
     case ConsoleSite::StandardStreams:
+      if (!HoldTerminal(STDOUT_FILENO)) {
+        Tell("Lintel: the standard streams are held by another call; the local console stays headless\n");
+        where_ = "headless (the standard streams are held by another call)";
+        break;
+      }
       // A terminal that cannot carry it: the door still serves its caller.
       if (std::string whyNot; !DrawOn(STDOUT_FILENO, whyNot)) {
         Tell("Lintel: the local console is headless: " + whyNot + "\n");
@@ -113,6 +124,10 @@ void PlacedConsole::OpenNamedTerminal(const std::string& path) {
   if (IsCallersLine(fd, callerFds_)) {
     close(fd);
     return refuse("is the caller's line");
+  }
+  if (!HoldTerminal(fd)) {
+    close(fd);
+    return refuse("is held by another call");
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   namedTerminal_ = fd;

@@ -14,6 +14,7 @@
 
 #include "platform/placed_console.h"
 #include "platform/screen_model.h"
+#include "platform/terminal_lock.h"
 #include "support/stdio_child.h"
 
 namespace lintel {
@@ -196,6 +197,40 @@ TEST_F(PlacedConsoleTest, StandardStreamsAreDrawnOnOnlyWhereTheSysopIs) {
     EXPECT_EQ(SysopGot(), "") << "nothing on the caller's line";
     ErrorsGot();
   }
+}
+
+// Another call holds the sysop's pty (as its caller's line or its console):
+// a console named there is refused, as the caller's line would be.
+TEST_F(PlacedConsoleTest, ATerminalAnotherCallHoldsIsRefused) {
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    close(ready[0]);
+    close(release[1]);
+    char byte = HoldTerminal(sysopSlave_) && HoldTerminal(sysopSlave_) ? 'y' : 'n';
+    if (write(ready[1], &byte, 1) != 1) _exit(2);
+    [[maybe_unused]] ssize_t ended = read(release[0], &byte, 1);
+    _exit(0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  char held = 0;
+  ASSERT_EQ(read(ready[0], &held, 1), 1);
+  EXPECT_EQ(held, 'y') << "a call holds its own terminal, and again";
+
+  EXPECT_EQ(InChild(sysopPath_.c_str(), false, PlaceForACallerOnStdio), 0) << "headless";
+  EXPECT_NE(ErrorsGot().find("is held by another call"), std::string::npos);
+  EXPECT_EQ(SysopGot(), "") << "nothing drawn on the other call's terminal";
+  EXPECT_EQ(InChild(nullptr, false, [&] { return HoldTerminal(sysopSlave_) ? 0 : 1; }), 1);
+
+  close(release[1]);
+  close(ready[0]);
+  EXPECT_EQ(ExitStatus(holder), 0);
+  EXPECT_EQ(InChild(nullptr, false, [&] { return HoldTerminal(sysopSlave_) ? 0 : 1; }), 0)
+      << "free again once that call has ended";
 }
 
 // A terminal that cannot carry the console leaves it headless, and the sysop

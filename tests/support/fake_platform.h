@@ -104,6 +104,7 @@ class FakeProcessRunner : public ProcessRunner {
   };
   std::vector<Run> runs;
   std::string output;  // what each batch run prints
+  std::function<void()> whileRunning;  // what happens meanwhile, such as a hang-up
   int shells = 0;
 };
 

@@ -77,6 +77,13 @@ const std::map<int16_t, const char*> kMessages = {
     {76, "Path not found"},
 };
 
+// The error screen stays up for the sysop to read (a local key ends it
+// early); on a headless console nobody can, and the door ends at once.
+void HoldErrorScreen(double seconds) {
+  LocalConsole* console = CurrentServices().console;
+  if (console != nullptr && console->Drawn()) WaitForLocalKey(seconds);
+}
+
 // A number as the log writes it: its sign or a blank, the digits, a blank.
 std::string NumberField(int16_t n) {
   return (n < 0 ? "" : " ") + std::to_string(n) + " ";
@@ -103,7 +110,7 @@ void ErrorTrap(const int16_t& code, const int16_t& location) {
   screen.SetColor(15, 0);
   screen.Write("  Aborting.......");
   screen.NewLine();
-  WaitForLocalKey(2);
+  HoldErrorScreen(2);
   screen.Write("\a");
   std::string line = ErrorLogLine(code, location);
   std::string logFailure;
@@ -124,7 +131,7 @@ void OnRunTimeError(int16_t code, int16_t location) {
   ScreenModel& screen = LocalScreen();
   screen.ClearAll();
   DrawBigText("ERROR!", "", 8, 15, static_cast<uint8_t>(ColorAttribute(12, 0)));
-  WaitForLocalKey(5);
+  HoldErrorScreen(5);
   ErrorTrap(code, location);
 }
 

@@ -56,6 +56,7 @@ class FakeConsole : public LocalConsole {
   int InputFd() const override { return -1; }
   void Suspend() override { ++suspends; }
   void Resume() override { ++resumes; }
+  bool Drawn() const override { return drawn; }
 
   std::deque<DosKey> keys;
   void Press(const DosKey& key) { keys.push_back(key); }
@@ -63,6 +64,7 @@ class FakeConsole : public LocalConsole {
   std::string presented;  // the screen's text rows as last presented
   int suspends = 0;
   int resumes = 0;
+  bool drawn = true;  // false: a headless console, which nobody reads
 };
 
 class FakeClock : public Clock {

@@ -23,6 +23,9 @@ struct CallerTerminal {
 inline constexpr CallerTerminal kCallerTerminals[] = {{"ANSI terminal", true},
                                                       {"plain terminal", false}};
 
+// What the host leaves SIGHUP and SIGTERM at when it starts the door.
+enum class HostSignals { AsTheTestHasThem, Blocked, Ignored };
+
 struct DoorRunOptions {
   bool callerOnStdio = false;
   std::vector<std::string> environment;  // "NAME=value", added last
@@ -31,6 +34,7 @@ struct DoorRunOptions {
   // a host leaves its own socket to the caller open for the door; -1: none.
   int handed = -1;
   int handedAt = -1;
+  HostSignals hostSignals = HostSignals::AsTheTestHasThem;
 };
 
 class DoorRun : public CallerEnd {

@@ -10,6 +10,9 @@
 #include "platform/real_services.h"
 
 int main(int argc, char** argv) {
+  // Before anything else: a host may start the door with the hang-up signals
+  // ignored or blocked, and a hang-up must end the door at any moment.
+  lintel::RestoreHangUpSignals();
   // Help, version and a bad command line are answered before anything
   // touches the terminal or looks for a configuration file.
   lintel::CommandLine line = lintel::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -9,11 +9,14 @@
 #include "console/screen_control.h"
 #include "dropfiles/caller_record.h"
 #include "lifecycle/door_shutdown.h"
+#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/machine_helpers.h"
+#include "platform/serial_driver.h"
 #include "platform/services.h"
 #include "platform/text_helpers.h"
 #include "platform/time_of_day.h"
+#include "supervision/time_watch.h"
 
 namespace reelix {
 
@@ -136,6 +139,10 @@ void RunRestoreRequest() {
   lintel::ClearScreen();
   lintel::NewLines(3);
   RunRestoreBatch(file, volume);
+  // A caller who hung up while the batch ran (or whose host signalled it) is
+  // not kept for the result: the call ends now, as a lost carrier.
+  lintel::EventCheck();
+  if (lintel::CallerOnLine() && lintel::SerialCarrier() != 0) lintel::CarrierLost();
   SayAsTyped(file + " Should be restored", 1, {.row = 23, .lineEnd = 1, .centre = 1});
   lintel::WaitSeconds(8);
   lintel::ClearScreen();

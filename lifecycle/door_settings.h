@@ -10,7 +10,7 @@ namespace lintel {
 struct DoorSettings {
   std::string doorName;
   std::string doorVersion;
-  std::string usage;  // "Usage: ...", one line; empty: none told
+  std::string usage = "";  // "Usage: ...", one line; empty: none told
 };
 
 extern DoorSettings doorSettings;

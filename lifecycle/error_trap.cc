@@ -77,6 +77,13 @@ const std::map<int16_t, const char*> kMessages = {
     {76, "Path not found"},
 };
 
+// The error screen stays up for the sysop to read (a local key ends it
+// early); on a headless console nobody can, and the door ends at once.
+void HoldErrorScreen(double seconds) {
+  LocalConsole* console = CurrentServices().console;
+  if (console != nullptr && console->Drawn()) WaitForLocalKey(seconds);
+}
+
 // A number as the log writes it: its sign or a blank, the digits, a blank.
 std::string NumberField(int16_t n) {
   return (n < 0 ? "" : " ") + std::to_string(n) + " ";
@@ -108,7 +115,7 @@ void ErrorTrap(const int16_t& code, const int16_t& location, const std::string& 
   screen.SetColor(15, 0);
   screen.Write("  Aborting.......");
   screen.NewLine();
-  WaitForLocalKey(2);
+  HoldErrorScreen(2);
   screen.Write("\a");
   std::string line = ErrorLogLine(code, location);
   std::string logFailure;
@@ -131,7 +138,7 @@ void OnRunTimeError(const RunTimeError& error) {
   ScreenModel& screen = LocalScreen();
   screen.ClearAll();
   DrawBigText("ERROR!", "", 8, 15, static_cast<uint8_t>(ColorAttribute(12, 0)));
-  WaitForLocalKey(5);
+  HoldErrorScreen(5);
   ErrorTrap(error.code, error.location, error.subject);
 }
 

@@ -42,7 +42,8 @@ EventState state;
 volatile sig_atomic_t hangUpFlag = 0;
 int signalPipe[2] = {-1, -1};
 
-// The signal pipe stays open: the handlers installed on it outlive a reset.
+// The signal pipe stays open: the handlers installed on it outlive a reset,
+// which empties it.
 const StateReset eventsReset{ResetEvents};
 
 void OnSignal(int) {
@@ -112,6 +113,19 @@ void RaiseCarrierEvent() { state.carrier.pending = true; }
 void SetHangUpHandler(EventHandler handler) {
   state.hangUp.handler = handler;
   state.hangUp.enabled = true;
+}
+
+void RestoreHangUpSignals() {
+  struct sigaction defaults {};
+  defaults.sa_handler = SIG_DFL;
+  sigemptyset(&defaults.sa_mask);
+  sigset_t hangUps;
+  sigemptyset(&hangUps);
+  for (int signal : {SIGHUP, SIGTERM}) {
+    sigaction(signal, &defaults, nullptr);
+    sigaddset(&hangUps, signal);
+  }
+  sigprocmask(SIG_UNBLOCK, &hangUps, nullptr);
 }
 
 void InstallSignalHandlers() {
@@ -190,6 +204,12 @@ void StopAllEvents() {
 void ResetEvents() {
   state = EventState{};
   hangUpFlag = 0;
+  // A signal pipe left readable would wake every later wait at once.
+  char drained[64];
+  if (signalPipe[0] >= 0) {
+    while (read(signalPipe[0], drained, sizeof drained) > 0) {
+    }
+  }
 }
 
 }  // namespace lintel

@@ -27,6 +27,11 @@ void RaiseCarrierEvent();
 
 // SIGHUP and SIGTERM run this handler at the next event check.
 void SetHangUpHandler(EventHandler handler);
+// SIGHUP and SIGTERM back to their default action and unblocked, whatever
+// the host left them at: until the handlers are installed, either signal
+// ends the program, and one that arrived while the host blocked it ends it
+// now. The first thing the program does.
+void RestoreHangUpSignals();
 void InstallSignalHandlers();
 bool HangUpSignalled();
 // Readable once a hang-up signal arrived, so that waits wake for it; -1 when

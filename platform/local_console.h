@@ -24,6 +24,8 @@ class LocalConsole {
   // Gives the terminal to a child process (shell, batch) and takes it back.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+  // Whether the screen is drawn on a terminal, where a sysop may read it.
+  virtual bool Drawn() const = 0;
 };
 
 class HeadlessConsole : public LocalConsole {
@@ -33,6 +35,7 @@ class HeadlessConsole : public LocalConsole {
   int InputFd() const override { return -1; }
   void Suspend() override {}
   void Resume() override {}
+  bool Drawn() const override { return false; }
 };
 
 }  // namespace lintel

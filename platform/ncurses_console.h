@@ -45,6 +45,7 @@ class NcursesConsole : public LocalConsole {
   int InputFd() const override { return inputEnded_ ? -1 : inputFd_; }
   void Suspend() override;
   void Resume() override;
+  bool Drawn() const override { return true; }
 
  private:
   using Frame = std::array<std::array<Cell, ScreenModel::kColumns>, ScreenModel::kRows>;

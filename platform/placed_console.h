@@ -27,6 +27,7 @@ class PlacedConsole final : public LocalConsole, public SysopTerminal {
   int InputFd() const override { return console_->InputFd(); }
   void Suspend() override { console_->Suspend(); }
   void Resume() override { console_->Resume(); }
+  bool Drawn() const override { return console_->Drawn(); }
 
   void PlaceBeforeTheCall() override;
   // Once per run; later calls change nothing.

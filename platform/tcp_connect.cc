@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+
+#include "platform/events.h"
 
 namespace lintel {
 
@@ -13,20 +16,27 @@ namespace {
 
 // A server the host opened for this call answers at once; one that does not
 // within this time is not there.
-constexpr int kConnectWaitMs = 10000;
+constexpr std::chrono::seconds kConnectWait{10};
 
-// 0 once fd is connected to address, else the errno of the failure.
+// 0 once fd is connected to address, else the errno of the failure: EINTR
+// when a hang-up signal came first, since nobody is left to connect for.
 int Connect(int fd, const addrinfo& address) {
   if (connect(fd, address.ai_addr, address.ai_addrlen) == 0) return 0;
   // A signal does not stop a connect: it goes on in the background either way.
   if (errno != EINPROGRESS && errno != EINTR) return errno;
-  pollfd p{fd, POLLOUT, 0};
-  int ready;
-  do {
-    ready = poll(&p, 1, kConnectWaitMs);
-  } while (ready < 0 && errno == EINTR);
-  if (ready == 0) return ETIMEDOUT;
-  if (ready < 0) return errno;
+  const auto deadline = std::chrono::steady_clock::now() + kConnectWait;
+  while (true) {
+    if (HangUpSignalled()) return EINTR;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return ETIMEDOUT;
+    // The signal pipe wakes the wait for a signal that lands just before it.
+    pollfd p[2] = {{fd, POLLOUT, 0}, {SignalFd(), POLLIN, 0}};
+    int ready = poll(p, p[1].fd >= 0 ? 2 : 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return errno;
+    if (p[0].revents != 0) break;
+  }
   int error = 0;
   socklen_t size = sizeof error;
   if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return errno;
@@ -47,7 +57,7 @@ int ConnectTcp(const std::string& host, const std::string& service) {
   }
   int fd = -1;
   int error = ECONNREFUSED;
-  for (addrinfo* a = found; a != nullptr && fd < 0; a = a->ai_next) {
+  for (addrinfo* a = found; a != nullptr && fd < 0 && error != EINTR; a = a->ai_next) {
     // Non-blocking from the start: the send path waits for room itself.
     fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
     if (fd < 0) {

@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdio>
+#include <functional>
 
 #include "app/restore_settings.h"
 #include "console/console_state.h"
 #include "dropfiles/caller_record.h"
+#include "platform/events.h"
 #include "platform/files.h"
+#include "platform/state_reset.h"
 #include "platform/run_time_error.h"
 #include "platform/serial_driver.h"
+#include "platform/services.h"
+#include "supervision/time_watch.h"
 #include "support/fake_platform.h"
 
 namespace lintel {
@@ -17,7 +24,10 @@ namespace {
 
 class RestoreRequestTest : public FakePlatformTest {
  protected:
-  RestoreRequestTest() {
+  RestoreRequestTest() { StartCall(); }
+
+  // A remote caller at the menu, on an open line.
+  void StartCall() {
     callerRecord.userName = "FIRST LAST";
     callerRecord.statusLineOn = true;
     callerRecord.ansiGraphics = true;
@@ -79,6 +89,36 @@ TEST_F(RestoreRequestTest, OnlyAYLogsTheRequest) {
     EXPECT_TRUE(Request("A.ZIP\r1\ry"));
     EXPECT_EQ(PathExists("log.inf"), std::string(setting) == "y");
     std::remove("log.inf");
+  }
+}
+
+// Nobody is left to see the result: no pause, no result and no goodbye, and
+// the call ends as a lost carrier does.
+TEST_F(RestoreRequestTest, ACallerWhoLeftDuringTheBatchIsNotKeptForTheResult) {
+  InstallSignalHandlers();
+  struct {
+    const char* name;
+    std::function<void()> leave;
+  } cases[] = {
+      {"the carrier drops", [this] { serial.carrier = false; }},
+      {"the host signals a hang-up", [] { raise(SIGHUP); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetEveryState();
+    StartCall();
+    SetHangUpHandler(CarrierLost);
+    serial.carrier = true;
+    serial.TakeSent();
+    clock.slept = 0;
+    processes.runs.clear();
+    processes.whileRunning = c.leave;
+    EXPECT_TRUE(Request("GAME.ZIP\r12\rY"));
+    EXPECT_EQ(processes.runs.size(), 1u) << "the batch ran";
+    EXPECT_EQ(clock.slept, 0) << "no pause";
+    EXPECT_EQ(serial.sent.find("Should be restored"), std::string::npos) << Visible(serial.sent);
+    EXPECT_EQ(serial.sent.find("Thank you"), std::string::npos) << Visible(serial.sent);
+    EXPECT_NE(LocalScreen().Dump().find("Carrier lost"), std::string::npos);
   }
 }
 

@@ -85,6 +85,7 @@ void CallerEnd::Drain() {
   while ((n = read(caller_, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
     if (n > 0) received_.append(chunk, n);
   }
+  if (n == 0) lineClosed_ = true;
   // A relayed line's last bytes may still be on their way when the door
   // ends: its end is the relay's close.
   if (!gone_ || !relayed_) return;
@@ -199,7 +200,7 @@ void CallerEnd::HangUp() {
 
 void CallerEnd::Signal(int signal) { kill(pid_, signal); }
 
-testing::AssertionResult CallerEnd::ExitsWith(int status, int timeoutMs) {
+testing::AssertionResult CallerEnd::Reap(int timeoutMs, int& raw) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!gone_) {
     int left = MillisecondsUntil(deadline);
@@ -207,7 +208,6 @@ testing::AssertionResult CallerEnd::ExitsWith(int status, int timeoutMs) {
     Pull(left);
   }
   if (!gone_) kill(pid_, SIGKILL);
-  int raw = 0;
   waitpid(pid_, &raw, 0);
   ended_ = true;
   Drain();
@@ -217,6 +217,31 @@ testing::AssertionResult CallerEnd::ExitsWith(int status, int timeoutMs) {
                                        << Tail(std::string_view(received_).substr(mark_))
                                        << "\ndoor log: " << Log();
   }
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult CallerEnd::Ends(int timeoutMs) {
+  int raw = 0;
+  return Reap(timeoutMs, raw);
+}
+
+testing::AssertionResult CallerEnd::AwaitLineClosed(int timeoutMs) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!lineClosed_) {
+    int left = MillisecondsUntil(deadline);
+    if (left == 0 || (!Pull(left) && !lineClosed_)) {
+      return testing::AssertionFailure()
+             << "the door did not close the line" << (gone_ ? " before it ended" : " in time")
+             << "; the caller last got: " << Tail(std::string_view(received_).substr(mark_))
+             << "\ndoor log: " << Log();
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult CallerEnd::ExitsWith(int status, int timeoutMs) {
+  int raw = 0;
+  if (testing::AssertionResult reaped = Reap(timeoutMs, raw); !reaped) return reaped;
   if (!WIFEXITED(raw)) {
     return testing::AssertionFailure() << "the door was killed by signal " << WTERMSIG(raw)
                                        << "\ndoor log: " << Log();

@@ -52,6 +52,10 @@ class CallerEnd {
   // Waits for the door to end, reading what it still sends; a door still
   // running at the deadline is killed.
   testing::AssertionResult ExitsWith(int status, int timeoutMs = kWaitMs);
+  // The same for an end of any kind: an exit with any status or a signal.
+  testing::AssertionResult Ends(int timeoutMs = kWaitMs);
+  // Reads until the door has closed its end of a socket line.
+  testing::AssertionResult AwaitLineClosed(int timeoutMs = kWaitMs);
 
  protected:
   // The door has started: its process, and the caller's end of its line,
@@ -64,6 +68,9 @@ class CallerEnd {
   // can come any more.
   bool Pull(int timeoutMs);
   void Drain();
+  // Reaps the door (killed at the deadline); false with why when it was
+  // still running then.
+  testing::AssertionResult Reap(int timeoutMs, int& raw);
   testing::AssertionResult Find(std::string_view wanted, bool visible, int timeoutMs);
   std::string Log() const;
 
@@ -75,6 +82,7 @@ class CallerEnd {
   bool gone_ = false;   // the door's process has ended
   bool ended_ = false;  // and has been reaped
   bool relayed_ = false;  // until the relay's close has been read
+  bool lineClosed_ = false;  // the door's end of the line read as closed
   std::string received_;
   std::string segment_;
   size_t mark_ = 0;

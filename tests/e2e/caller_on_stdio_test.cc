@@ -100,7 +100,9 @@ TEST(CallerOnStdioE2e, CallerGetsTheMenuAndNothingOfTheSysops) {
     const TimeAndLevel before = WrittenBack(door, dropFile, levelLine, minutesLine);
     const std::string lineOne = CrLfLines(door.Read(dropFile)).at(0);
     HostsSocket socket;
-    if (c.hostsSocket) ASSERT_EQ(write(socket.ends[1], "host", 4), 4);
+    if (c.hostsSocket) {
+      ASSERT_EQ(write(socket.ends[1], "host", 4), 4);
+    }
     std::vector<std::string> environment = c.environment;
     environment.push_back("SHELL=" + MarkingShell(door));
     DoorRun run(door, {"reelix.cfg"},

@@ -1,6 +1,7 @@
 #include "e2e/door_run.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -24,6 +25,19 @@ std::vector<std::string> DoorEnvironment(const std::string& slavePath,
   return env;
 }
 
+// In the child before exec: both survive it.
+void LeaveHangUpSignals(HostSignals leftAt) {
+  sigset_t hangUps;
+  sigemptyset(&hangUps);
+  sigaddset(&hangUps, SIGHUP);
+  sigaddset(&hangUps, SIGTERM);
+  if (leftAt == HostSignals::Blocked) sigprocmask(SIG_BLOCK, &hangUps, nullptr);
+  if (leftAt == HostSignals::Ignored) {
+    signal(SIGHUP, SIG_IGN);
+    signal(SIGTERM, SIG_IGN);
+  }
+}
+
 }  // namespace
 
 DoorRun::DoorRun(const DoorDirectory& door, const std::vector<std::string>& args,
@@ -44,8 +58,9 @@ DoorRun::DoorRun(const DoorDirectory& door, const std::vector<std::string>& args
   const bool onStdio = options.callerOnStdio;
   const int handed = options.handed;
   const int handedAt = options.handedAt;
+  const HostSignals hostSignals = options.hostSignals;
   pid_t pid = StartDoor(door, options.program, args, DoorEnvironment(slavePath, options),
-                        [slave, onStdio, handed, handedAt](int devNull, int log) {
+                        [slave, onStdio, handed, handedAt, hostSignals](int devNull, int log) {
                           if (onStdio) {
                             // The caller's pty is everything the door was given, as under a host.
                             ioctl(slave, TIOCSCTTY, 0);
@@ -59,6 +74,7 @@ DoorRun::DoorRun(const DoorDirectory& door, const std::vector<std::string>& args
                           // already in place needs it said.
                           if (handed >= 0 && handed == handedAt) fcntl(handed, F_SETFD, 0);
                           else if (handed >= 0) dup2(handed, handedAt);
+                          LeaveHangUpSignals(hostSignals);
                         });
   Watch(pid, master);
 }

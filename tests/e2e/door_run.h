@@ -23,14 +23,18 @@ struct CallerTerminal {
 inline constexpr CallerTerminal kCallerTerminals[] = {{"ANSI terminal", true},
                                                       {"plain terminal", false}};
 
+// What the host leaves SIGHUP and SIGTERM at when it starts the door.
+enum class HostSignals { AsTheTestHasThem, Blocked, Ignored };
+
 struct DoorRunOptions {
   bool callerOnStdio = false;
-  std::vector<std::string> environment;  // "NAME=value", added last
+  std::vector<std::string> environment = {};  // "NAME=value", added last
   std::string program = REELIX_BINARY;
   // A descriptor of the test's that the door finds open at handedAt too, as
   // a host leaves its own socket to the caller open for the door; -1: none.
   int handed = -1;
   int handedAt = -1;
+  HostSignals hostSignals = HostSignals::AsTheTestHasThem;
 };
 
 class DoorRun : public CallerEnd {

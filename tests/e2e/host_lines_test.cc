@@ -105,7 +105,9 @@ TEST(HostLinesE2e, LocalDoor32SysWithASocketServesTheCallerOnTheSocket) {
       EXPECT_EQ(hangUp, !Has(call.received(), "Thank you")) << "a goodbye only for a caller who left";
       EXPECT_EQ(ChangedFiles(before, door.Files()), std::set<std::string>{"door32.sys"});
       ExpectLinesOneAndTwoWrittenBack(door, "0", std::to_string(kHandle));
-      if (onTerminal) EXPECT_EQ(terminal.Drawn(), "") << "nothing drawn where the caller is not";
+      if (onTerminal) {
+        EXPECT_EQ(terminal.Drawn(), "") << "nothing drawn where the caller is not";
+      }
     }
   }
 }

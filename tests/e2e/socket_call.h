@@ -24,7 +24,7 @@ struct SocketCallOptions {
   // The descriptor the door finds the caller's connection at; -1: the door
   // connects to the test's server.
   int handleAt = -1;
-  std::vector<std::string> environment;  // "NAME=value"; no other LINTEL_* setting
+  std::vector<std::string> environment = {};  // "NAME=value"; no other LINTEL_* setting
   bool parentHoldsCallersEnd = false;     // the test holds it: the host relays the call
   bool underShell = false;                // the door started by /bin/sh -c, as a child of it
   // The door's standard streams: this terminal (held open by the test), or

@@ -54,5 +54,19 @@ TEST_F(ErrorTrapTest, ProgramCatchesTheErrorOnceTheHandlerIsArmed) {
   EXPECT_EQ(serial.sent, "");
 }
 
+// The error screens (5 s, then 2 s) are held for a sysop who can read them;
+// a headless console has none, and the door ends at once.
+TEST_F(ErrorTrapTest, TheErrorScreenIsHeldOnlyWhereAConsoleIsDrawn) {
+  ArmRunTimeErrorHandler();
+  for (bool drawn : {true, false}) {
+    SCOPED_TRACE(drawn ? "drawn" : "headless");
+    console.drawn = drawn;
+    const double start = clock.elapsed;
+    EXPECT_EQ(RunProgram([] { RaiseRunTimeError(kDeviceIoError); }), 1);
+    EXPECT_EQ(clock.elapsed - start, drawn ? 7 : 0);
+    EXPECT_NE(ReadFile("LINTEL.ERR").find("ERROR #  57 "), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace lintel

@@ -108,6 +108,7 @@ int FakeProcessRunner::RunBatch(const std::string& program,
                                 const std::function<void(std::string_view)>& output) {
   runs.push_back({program, arguments});
   if (!this->output.empty()) output(this->output);
+  if (whileRunning) whileRunning();
   return 0;
 }
 

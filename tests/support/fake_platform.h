@@ -57,6 +57,7 @@ class FakeConsole : public LocalConsole {
   int InputFd() const override { return -1; }
   void Suspend() override { ++suspends; }
   void Resume() override { ++resumes; }
+  bool Drawn() const override { return drawn; }
 
   std::deque<DosKey> keys;
   void Press(const DosKey& key) { keys.push_back(key); }
@@ -64,6 +65,7 @@ class FakeConsole : public LocalConsole {
   std::string presented;  // the screen's text rows as last presented
   int suspends = 0;
   int resumes = 0;
+  bool drawn = true;  // false: a headless console, which nobody reads
 };
 
 class FakeClock : public Clock {
@@ -105,6 +107,7 @@ class FakeProcessRunner : public ProcessRunner {
   };
   std::vector<Run> runs;
   std::string output;  // what each batch run prints
+  std::function<void()> whileRunning;  // what happens meanwhile, such as a hang-up
   int shells = 0;
 };
 

@@ -47,13 +47,6 @@ TimeAndLevel WrittenBack(const DoorDirectory& door, const std::string& dropFile 
   return {lines.at(levelLine - 1), lines.at(minutesLine - 1)};
 }
 
-// DOOR32.SYS as hosts write it for a caller on the door's standard streams:
-// comm type 0 (local) whatever the call, and line 2 the handle given.
-void WriteLocalDoor32Sys(const DoorDirectory& door, const std::string& handle) {
-  door.Write("door32.sys", "0\r\n" + handle +
-                               "\r\n0\r\nDemo BBS 1.0\r\n27\r\nJohn Doe\r\nZaphod\r\n50\r\n45\r\n1\r\n3\r\n");
-  door.SetLine("reelix.cfg", 1, "door32.sys");
-}
 
 // A pair of connected sockets the test holds both ends of, as a host holds
 // the caller's socket that it bridges to the door's pty.
@@ -93,7 +86,8 @@ TEST(CallerOnStdioE2e, CallerGetsTheMenuAndNothingOfTheSysops) {
     SCOPED_TRACE(c.name);
     DoorDirectory door;
     if (c.remote) MakeRemoteCall(door);
-    if (c.door32Handle != nullptr) WriteLocalDoor32Sys(door, c.door32Handle);
+    // As hosts write it for a caller on the standard streams: comm type 0 whatever the call.
+    if (c.door32Handle != nullptr) WriteDoor32Sys(door, "0", c.door32Handle, "\r\n");
     const std::string dropFile = c.door32Handle != nullptr ? "door32.sys" : "DOOR.SYS";
     const size_t levelLine = c.door32Handle != nullptr ? 8 : 15;
     const size_t minutesLine = c.door32Handle != nullptr ? 9 : 19;

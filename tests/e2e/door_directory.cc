@@ -85,6 +85,19 @@ void MakeRemoteCall(const DoorDirectory& door) {
   door.SetLine("DOOR.SYS", 2, "19200");
 }
 
+void WriteDoor32Sys(const DoorDirectory& door, const std::string& commType,
+                    const std::string& handle, const std::string& lineEnd) {
+  std::string text;
+  for (const std::string& line : {commType, handle, std::string("0"), std::string("Demo BBS 1.0"),
+                                   std::string("27"), std::string("John Doe"), std::string("Zaphod"),
+                                   std::string("50"), std::string("45"), std::string("1"),
+                                   std::string("3")}) {
+    text += line + lineEnd;
+  }
+  door.Write("door32.sys", text);
+  door.SetLine("reelix.cfg", 1, "door32.sys");
+}
+
 void RecordBatchArguments(const DoorDirectory& door) {
   door.Write("REELIX_4.BAT", std::string("#!/bin/sh\nprintf '%s\\n' \"$@\" > ") + kBatchArguments + "\n");
   fs::permissions(door.path() / "REELIX_4.BAT", fs::perms::owner_all);

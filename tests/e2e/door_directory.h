@@ -50,6 +50,11 @@ std::string JoinCrLf(const std::vector<std::string>& lines);
 // DOOR.SYS made a remote call: the caller on COM1 at 19200 bps.
 void MakeRemoteCall(const DoorDirectory& door);
 
+// A DOOR32.SYS of JOHN DOE's (node 3, 45 minutes left) as a host writes it,
+// lines ended by lineEnd, named by the configuration as door32.sys.
+void WriteDoor32Sys(const DoorDirectory& door, const std::string& commType,
+                    const std::string& handle, const std::string& lineEnd = "\n");
+
 // The file the batch below writes.
 inline constexpr const char* kBatchArguments = "batch.args";
 // REELIX_4.BAT replaced by one that writes each argument it gets on a line

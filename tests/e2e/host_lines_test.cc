@@ -24,12 +24,6 @@ constexpr std::string_view kMenuPrompt = "Enter The Number Of Your Choice? ";
 constexpr std::string_view kVolumePrompt = "Enter Volume Number To View? or < Q > to Quit? >";
 constexpr int kHandle = 5;
 
-void WriteDoor32Sys(const DoorDirectory& door, const std::string& commType,
-                    const std::string& handle) {
-  door.Write("door32.sys", commType + "\n" + handle +
-                               "\n0\nDemo BBS 1.0\n27\nJohn Doe\nZaphod\n50\n45\n1\n3\n");
-  door.SetLine("reelix.cfg", 1, "door32.sys");
-}
 
 // Lines 1 and 2 as the host wrote them, CR LF ended.
 void ExpectLinesOneAndTwoWrittenBack(const DoorDirectory& door, const std::string& commType,

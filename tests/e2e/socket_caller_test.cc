@@ -20,14 +20,6 @@ namespace {
 constexpr std::string_view kMenuPrompt = "Enter The Number Of Your Choice? ";
 constexpr std::string_view kVolumePrompt = "Enter Volume Number To View? or < Q > to Quit? >";
 
-// DOOR32.SYS as a Linux host writes it (LF line ends), named by the configuration.
-void WriteDoor32Sys(const DoorDirectory& door, const std::string& commType,
-                    const std::string& handle) {
-  door.Write("door32.sys", commType + "\n" + handle +
-                               "\n0\nDemo BBS 1.0\n27\nJohn Doe\nZaphod\n50\n45\n1\n3\n");
-  door.SetLine("reelix.cfg", 1, "door32.sys");
-}
-
 // Every line back as the host wrote it, CR LF ended, the minutes left (45
 // at entry, less a minute the call may have crossed) as the call left them.
 void ExpectDoor32SysWrittenBack(const DoorDirectory& door, const std::string& commType,

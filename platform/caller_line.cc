@@ -16,15 +16,12 @@ constexpr int kNoHandle = -1;
 constexpr int kStandardStreams = 0;
 constexpr int kTelnetCommType = 2;
 
-bool IsTerminalOrSocket(int fd) {
-  struct stat status {};
-  return isatty(fd) || (fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode));
-}
-
 bool IsSocket(int fd) {
   struct stat status {};
   return fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode);
 }
+
+bool IsTerminalOrSocket(int fd) { return isatty(fd) || IsSocket(fd); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -252,13 +253,24 @@ TEST_F(FilesTest, ReplaceFileKeepsNameAndModeAndLeavesNoTemporary) {
   EXPECT_EQ(Listing("sub/inner"), (std::set<std::string>{"door.sys", "NEW.SYS"}));
 }
 
+// The sysop's link is followed when the file is read (or, never read, when
+// it is written), and the file it named then is the one written.
 TEST_F(FilesTest, ReplaceFileThroughALinkReplacesTheFileItNames) {
   std::filesystem::create_directories("node1");
-  WriteFile("node1/door.sys", "old\r\n");
   std::filesystem::create_symlink(directory + "/node1/door.sys", directory + "/door.sys");
-  ReplaceFile("DOOR.SYS", "new\r\n");
-  EXPECT_TRUE(std::filesystem::is_symlink(directory + "/door.sys"));
-  EXPECT_EQ(ReadFile("node1/door.sys"), "new\r\n");
+  for (bool read : {true, false}) {
+    SCOPED_TRACE(read ? "read first" : "never read");
+    ResetFrameworkState();
+    WriteFile("node1/door.sys", "old\r\n");
+    if (read) {
+      EXPECT_EQ(TextFileReader("DOOR.SYS").NextLine(), "old");
+    }
+    ReplaceFile("DOOR.SYS", "new\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(directory + "/door.sys"));
+    EXPECT_EQ(ReadFile("node1/door.sys"), "new\r\n");
+    WriteRecord("DOOR.SYS", 3, 1, "NEW");
+    EXPECT_EQ(ReadFile("node1/door.sys"), "NEW\r\n");
+  }
 }
 
 // A file-size limit refuses the write even to root, half-way through.
@@ -298,8 +310,107 @@ TEST_F(FilesTest, RecordsAreReadAndRewrittenInPlace) {
   EXPECT_EQ(ErrorCodeOf([] { ReadRecord("users.dat", 4, 5); }), kInputPastEnd);
   EXPECT_EQ(ErrorCodeOf([] { ReadRecord("users.dat", 4, 0); }), kIllegalFunctionCall);
   EXPECT_EQ(ErrorCodeOf([] { WriteRecord("users.dat", 4, 1, "short"); }), kIllegalFunctionCall);
-  WriteRecord("NEW.DAT", 3, 1, "xyz");
-  EXPECT_EQ(ReadFile("NEW.DAT"), "xyz");
+  // A record file is rewritten, never made.
+  EXPECT_EQ(ErrorCodeOf([] { WriteRecord("NEW.DAT", 3, 1, "xyz"); }), kFileNotFound);
+  EXPECT_EQ(Listing(".").count("NEW.DAT"), 0u);
+}
+
+RunTimeError ErrorOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const RunTimeError& error) {
+    return error;
+  }
+  return RunTimeError{0, 0, ""};
+}
+
+// What another account with write access to the directory puts at a name
+// after the door has read the file there.
+struct Swap {
+  const char* name;
+  std::function<void(const std::string& name)> put;
+  const char* why;
+};
+
+const std::vector<Swap>& Swaps() {
+  static const std::vector<Swap> swaps = {
+      {"a link to the victim",
+       [](const std::string& name) {
+         symlink("victim", (name + ".x").c_str());
+         rename((name + ".x").c_str(), name.c_str());
+       },
+       "replaced by a link during the call"},
+      {"another file",
+       [](const std::string& name) {
+         std::ofstream(name + ".x") << "planted";
+         rename((name + ".x").c_str(), name.c_str());
+       },
+       "replaced by another file during the call"},
+      {"a fifo",
+       [](const std::string& name) {
+         unlink(name.c_str());
+         mkfifo(name.c_str(), 0666);
+       },
+       "replaced by another file during the call"},
+  };
+  return swaps;
+}
+
+TEST_F(FilesTest, AFileSwappedAfterItWasReadIsNeverWritten) {
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"ReplaceFile", [] { ReplaceFile("DROP.SYS", "new\r\n"); }},
+      {"WriteRecord", [] { WriteRecord("DROP.SYS", 4, 1, "new!"); }},
+  };
+  for (const auto& [writer, write] : writes) {
+    for (const Swap& swap : Swaps()) {
+      SCOPED_TRACE(std::string(writer) + " over " + swap.name);
+      ResetFrameworkState();
+      WriteFile("drop.sys", "read\r\n");
+      WriteFile("victim", "the sysop's\n");
+      ReadFilePrefix("DROP.SYS", 4);
+      swap.put("drop.sys");
+      RunTimeError error = ErrorOf(write);
+      EXPECT_EQ(error.code, kPathFileAccessError);
+      EXPECT_EQ(error.subject, directory + "/drop.sys: " + swap.why);
+      EXPECT_EQ(ReadFile("victim"), "the sysop's\n");
+      EXPECT_EQ(Listing("."), (std::set<std::string>{"DATA", "data", "drop.sys", "help.inf",
+                                                     "ReadMe.txt", "readme.txt", "sub",
+                                                     "victim"}))
+          << "nor a temporary left";
+      unlink("drop.sys");
+    }
+  }
+}
+
+TEST_F(FilesTest, AReplacedFileIsTheOneReadAndCanBeReplacedAgain) {
+  WriteFile("drop.sys", "read\r\n");
+  TextFileReader("DROP.SYS").Close();
+  ReplaceFile("DROP.SYS", "first\r\n");
+  ReplaceFile("DROP.SYS", "second\r\n");
+  EXPECT_EQ(ReadFile("drop.sys"), "second\r\n");
+  // A record rewritten in place stays the file it was.
+  WriteRecord("DROP.SYS", 3, 1, "SEC");
+  EXPECT_EQ(ReadFile("drop.sys"), "SECond\r\n");
+}
+
+// Vanished during the call, a file comes back as closed to others as it
+// was when read, whatever the umask.
+TEST_F(FilesTest, AFileRemovedAfterItWasReadComesBackWithItsMode) {
+  for (mode_t mode : {0600u, 0640u, 0604u}) {
+    SCOPED_TRACE(mode);
+    ResetFrameworkState();
+    WriteFile("drop.sys", "read\r\n");
+    chmod("drop.sys", mode);
+    TextFileReader("DROP.SYS").Close();
+    unlink("drop.sys");
+    mode_t saved = umask(0);
+    ReplaceFile("DROP.SYS", "new\r\n");
+    umask(saved);
+    struct stat st;
+    ASSERT_EQ(stat("drop.sys", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_EQ(ReadFile("drop.sys"), "new\r\n");
+  }
 }
 
 }  // namespace

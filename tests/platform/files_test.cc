@@ -1,9 +1,12 @@
 #include "dropfiles/door_sys.h"
 #include "platform/files.h"
 
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -410,6 +413,96 @@ TEST_F(FilesTest, AFileRemovedAfterItWasReadComesBackWithItsMode) {
     ASSERT_EQ(stat("drop.sys", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, mode);
     EXPECT_EQ(ReadFile("drop.sys"), "new\r\n");
+  }
+}
+
+
+// A uid no account of the machine has: another user beside the door's.
+uid_t UnusedUid() {
+  uid_t uid = 40000;
+  while (getpwuid(uid) != nullptr) ++uid;
+  return uid;
+}
+
+// Runs step in a child that has become uid; its exit status, or -1.
+int RunAs(uid_t uid, const std::function<int()>& step) {
+  pid_t child = fork();
+  if (child == 0) {
+    int status = setgroups(0, nullptr) == 0 && setresgid(uid, uid, uid) == 0 &&
+                         setresuid(uid, uid, uid) == 0
+                     ? step()
+                     : 99;
+    _exit(status);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// log.inf in a door directory that every account can write (not sticky, so
+// the kernel's own protection of links does not apply).
+class PlantedLinkTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "a second account needs root";
+    chmod(directory.c_str(), 0777);
+    WriteFile("victim", "the sysop's\n");
+  }
+  const uid_t other = UnusedUid();
+};
+
+TEST_F(PlantedLinkTest, ALinkOfTheDoorsUserOrRootIsFollowed) {
+  symlink("victim", "log.inf");
+  AppendToFile("LOG.INF", "by root\n");
+  EXPECT_EQ(ReadFile("victim"), "the sysop's\nby root\n");
+
+  // A door run by another account follows its own link, to its own file.
+  WriteFile("own", "");
+  chown("own", other, other);
+  int status = RunAs(other, [] {
+    if (symlink("own", "own.log") != 0) return 2;
+    AppendToFile("OWN.LOG", "by the door's user\n");
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile("own"), "by the door's user\n");
+}
+
+TEST_F(PlantedLinkTest, ALinkThatCouldTurnTheAppendIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    const char* why;
+  };
+  const uid_t attacker = other;
+  const std::vector<Case> cases = {
+      {"another user's link",
+       [attacker] { RunAs(attacker, [] { return symlink("victim", "log.inf") == 0 ? 0 : 2; }); },
+       "another user's link, not followed"},
+      {"root's link to a file with another hard link",
+       [] {
+         link("victim", "victim.2");
+         symlink("victim", "log.inf");
+       },
+       "its target has another hard link, not followed"},
+      {"root's link to a link",
+       [] {
+         symlink("victim", "hop");
+         symlink("hop", "log.inf");
+       },
+       "a link to a link, not followed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.plant();
+    ASSERT_TRUE(std::filesystem::is_symlink("log.inf"));
+    RunTimeError error = ErrorOf([] { AppendToFile("log.inf", "JOHN DOE Restored\r\n"); });
+    EXPECT_EQ(error.code, kPermissionDenied);
+    EXPECT_EQ(error.subject, "log.inf: " + std::string(c.why));
+    EXPECT_EQ(ReadFile("victim"), "the sysop's\n");
+    unlink("log.inf");
+    unlink("victim.2");
+    unlink("hop");
   }
 }
 

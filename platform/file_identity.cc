@@ -1,13 +1,9 @@
 #include "platform/file_identity.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <vector>
 
 #include "platform/state_reset.h"
 
@@ -15,49 +11,8 @@ namespace lintel {
 
 namespace {
 
-// The files of a call lie in a few directories (the door's, the node's):
-// each is held once however many files are read in it.
-struct HeldDirectory {
-  int fd;
-  dev_t device;
-  ino_t inode;
-};
-
-struct Identities {
-  std::vector<HeldDirectory> directories;
-  std::map<std::string, FileIdentity> files;  // by the path as given
-};
-
-Identities identities;
-
-void ForgetIdentities() {
-  for (const HeldDirectory& held : identities.directories) close(held.fd);
-  identities = Identities{};
-}
-
-const StateReset identitiesReset{ForgetIdentities};
-
-// -1 with errno set when the directory cannot be opened.
-int HoldDirectory(const std::string& directory) {
-  int fd = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    int error = errno;
-    close(fd);
-    errno = error;
-    return -1;
-  }
-  // A held directory keeps its inode in use, so its numbers name no other.
-  for (const HeldDirectory& held : identities.directories) {
-    if (held.device == st.st_dev && held.inode == st.st_ino) {
-      close(fd);
-      return held.fd;
-    }
-  }
-  identities.directories.push_back({fd, st.st_dev, st.st_ino});
-  return fd;
-}
+std::map<std::string, FileIdentity> identities;  // by the path as given
+const StateReset identitiesReset{ToDefaults(identities)};
 
 // Where the file itself lives: a link at the name is followed, as opening
 // the name follows it, so a drop file the sysop linked into a node
@@ -70,15 +25,20 @@ std::string Located(const std::string& resolved) {
   return located;
 }
 
-// Empty, errno set, when the directory cannot be held.
+// Empty, errno set, when the directory cannot be examined.
 std::optional<FileIdentity> Locate(const std::string& resolved) {
-  std::string located = Located(resolved);
-  int directory = HoldDirectory(DirectoryOf(located));
-  if (directory < 0) return std::nullopt;
   FileIdentity file;
-  file.directory = directory;
-  file.name = FileNameOf(located);
-  file.path = located;
+  file.path = Located(resolved);
+  file.directory = DirectoryOf(file.path);
+  file.name = FileNameOf(file.path);
+  struct stat st;
+  if (stat(file.directory.c_str(), &st) != 0) return std::nullopt;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return std::nullopt;
+  }
+  file.directoryDevice = st.st_dev;
+  file.directoryInode = st.st_ino;
   return file;
 }
 
@@ -102,25 +62,28 @@ std::string FileNameOf(const std::string& path) {
 }
 
 void RememberFileRead(const std::string& path, const std::string& resolved, int fd) {
-  if (identities.files.count(path) != 0) return;
+  if (identities.count(path) != 0) return;
   struct stat st;
   if (fstat(fd, &st) != 0) return;
   std::optional<FileIdentity> file = Locate(resolved);
   if (!file) return;
   NowNames(*file, st);
-  identities.files.emplace(path, *file);
+  identities.emplace(path, *file);
 }
 
 FileIdentity* IdentityForWriting(const std::string& path, const std::string& resolved) {
-  auto found = identities.files.find(path);
-  if (found != identities.files.end()) return &found->second;
+  auto found = identities.find(path);
+  if (found != identities.end()) return &found->second;
   std::optional<FileIdentity> file = Locate(resolved);
   if (!file) return nullptr;
   struct stat st;
-  if (fstatat(file->directory, file->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    NowNames(*file, st);
-  }
-  return &identities.files.emplace(path, *file).first->second;
+  if (lstat(file->path.c_str(), &st) == 0) NowNames(*file, st);
+  return &identities.emplace(path, *file).first->second;
+}
+
+bool IsTheDirectory(const FileIdentity& file, const struct stat& st) {
+  return S_ISDIR(st.st_mode) && st.st_dev == file.directoryDevice &&
+         st.st_ino == file.directoryInode;
 }
 
 bool IsTheFile(const FileIdentity& file, const struct stat& st) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <limits>
+#include <utility>
 
 #include "platform/file_identity.h"
 #include "platform/run_time_error.h"
@@ -139,11 +140,23 @@ mode_t NewFileMode() {
                                                           : ": replaced by another file during the call"));
 }
 
+// The directory the file was identified in, opened while the file is
+// written; a path that names another directory by now is refused.
+int OpenDirectoryOf(const FileIdentity& file) {
+  int fd = open(file.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) RaiseFileError(errno, file.path);
+  struct stat st;
+  if (fstat(fd, &st) == 0 && IsTheDirectory(file, st)) return fd;
+  close(fd);
+  RaiseRunTimeErrorAbout(kPathFileAccessError,
+                         file.path + ": its directory was replaced during the call");
+}
+
 // An identified file that did not open: the name holding another file is
 // told as such, else the system's reason.
-[[noreturn]] void RaiseOpenFailure(const FileIdentity& file, int error) {
+[[noreturn]] void RaiseOpenFailure(int directory, const FileIdentity& file, int error) {
   struct stat now;
-  if (fstatat(file.directory, file.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+  if (fstatat(directory, file.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
       !IsTheFile(file, now)) {
     RaiseReplaced(file, now);
   }
@@ -154,9 +167,9 @@ mode_t NewFileMode() {
 // the call comes back with the mode it had, so a drop file kept from others
 // stays kept from them; a new file takes the usual mode. A name that holds
 // another file than the one identified is refused.
-mode_t ModeForReplacing(const FileIdentity& file) {
+mode_t ModeForReplacing(int directory, const FileIdentity& file) {
   struct stat now;
-  if (fstatat(file.directory, file.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (fstatat(directory, file.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) RaiseFileError(errno, file.path);
     return file.existed ? file.mode : NewFileMode();
   }
@@ -167,7 +180,7 @@ mode_t ModeForReplacing(const FileIdentity& file) {
 
 // A new file of a random name beside the identified one, created there and
 // never through a link; -1 with errno set when none can be made.
-int CreateTemporaryBeside(const FileIdentity& file, std::string& temporary) {
+int CreateTemporaryBeside(int directory, const FileIdentity& file, std::string& temporary) {
   static constexpr char kLetters[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   constexpr int kAttempts = 100;
@@ -178,7 +191,7 @@ int CreateTemporaryBeside(const FileIdentity& file, std::string& temporary) {
     if (got != static_cast<ssize_t>(sizeof random)) return -1;
     temporary = file.name + ".tmp";
     for (unsigned char byte : random) temporary += kLetters[byte % (sizeof kLetters - 1)];
-    int fd = openat(file.directory, temporary.c_str(),
+    int fd = openat(directory, temporary.c_str(),
                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -388,9 +401,10 @@ void ReplaceFile(const std::string& path, std::string_view contents) {
   FileIdentity* identity = IdentityForWriting(path, resolved);
   if (identity == nullptr) RaiseFileError(errno, resolved);
   FileIdentity& file = *identity;
-  mode_t mode = ModeForReplacing(file);
+  FileDescriptor directory{OpenDirectoryOf(file)};
+  mode_t mode = ModeForReplacing(directory.fd, file);
   std::string temporary;
-  FileDescriptor out{CreateTemporaryBeside(file, temporary)};
+  FileDescriptor out{CreateTemporaryBeside(directory.fd, file, temporary)};
   if (out.fd < 0) RaiseFileError(errno, file.path);
 
   struct stat written;
@@ -403,11 +417,11 @@ void ReplaceFile(const std::string& path, std::string_view contents) {
     // The rename replaces whatever is at the name by then, a link included,
     // and never writes through it.
     done = close(fd) == 0 &&
-           renameat(file.directory, temporary.c_str(), file.directory, file.name.c_str()) == 0;
+           renameat(directory.fd, temporary.c_str(), directory.fd, file.name.c_str()) == 0;
     error = errno;
   }
   if (!done) {
-    unlinkat(file.directory, temporary.c_str(), 0);
+    unlinkat(directory.fd, temporary.c_str(), 0);
     RaiseFileError(error, file.path);
   }
   NowNames(file, written);
@@ -434,13 +448,16 @@ RecordFile::RecordFile(const std::string& path) {
   FileIdentity* file = IdentityForWriting(path, resolved);
   if (file == nullptr) RaiseFileError(errno, resolved);
   path_ = file->path;
+  FileDescriptor directory{OpenDirectoryOf(*file)};
   // Non-blocking: a fifo put at the name fails at once instead of holding
   // the door until someone reads it.
-  fd_ = openat(file->directory, file->name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) RaiseOpenFailure(*file, errno);
+  FileDescriptor opened{
+      openat(directory.fd, file->name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+  if (opened.fd < 0) RaiseOpenFailure(directory.fd, *file, errno);
   struct stat now;
-  if (fstat(fd_, &now) != 0) RaiseFileError(errno, path_);
+  if (fstat(opened.fd, &now) != 0) RaiseFileError(errno, path_);
   if (!IsTheFile(*file, now)) RaiseReplaced(*file, now);
+  std::swap(fd_, opened.fd);
 }
 
 RecordFile::~RecordFile() {

@@ -385,6 +385,34 @@ TEST_F(FilesTest, AFileSwappedAfterItWasReadIsNeverWritten) {
   }
 }
 
+// The node directory itself moved aside and a link to another one put in
+// its place: the file read is no longer where the door would write.
+TEST_F(FilesTest, AFileWhoseDirectoryWasSwappedIsNeverWritten) {
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"ReplaceFile", [] { ReplaceFile("node/drop.sys", "new\r\n"); }},
+      {"WriteRecord", [] { WriteRecord("node/drop.sys", 4, 1, "new!"); }},
+  };
+  for (const auto& [writer, write] : writes) {
+    SCOPED_TRACE(writer);
+    ResetFrameworkState();
+    std::filesystem::create_directories("node");
+    std::filesystem::create_directories("sysop");
+    WriteFile("node/drop.sys", "read\r\n");
+    WriteFile("sysop/drop.sys", "the sysop's\n");
+    ReadFilePrefix("node/drop.sys", 4);
+    std::filesystem::rename("node", "node.old");
+    std::filesystem::create_directory_symlink("sysop", "node");
+    RunTimeError error = ErrorOf(write);
+    EXPECT_EQ(error.code, kPathFileAccessError);
+    EXPECT_EQ(error.subject, directory + "/node/drop.sys: its directory was replaced during the call");
+    EXPECT_EQ(ReadFile("sysop/drop.sys"), "the sysop's\n");
+    EXPECT_EQ(ReadFile("node.old/drop.sys"), "read\r\n");
+    std::filesystem::remove("node");
+    std::filesystem::remove_all("node.old");
+    std::filesystem::remove_all("sysop");
+  }
+}
+
 TEST_F(FilesTest, AReplacedFileIsTheOneReadAndCanBeReplacedAgain) {
   WriteFile("drop.sys", "read\r\n");
   TextFileReader("DROP.SYS").Close();

@@ -135,9 +135,9 @@ mode_t NewFileMode() {
 }
 
 [[noreturn]] void RaiseReplaced(const FileIdentity& file, const struct stat& now) {
-  RaiseRunTimeErrorAbout(kPathFileAccessError,
-                         file.path + (S_ISLNK(now.st_mode) ? ": replaced by a link during the call"
-                                                          : ": replaced by another file during the call"));
+  const char* why = S_ISLNK(now.st_mode) ? ": replaced by a link during the call"
+                                         : ": replaced by another file during the call";
+  RaiseRunTimeErrorAbout(kPathFileAccessError, file.path + why);
 }
 
 // The directory the file was identified in, opened while the file is

@@ -90,6 +90,7 @@ class RecordFile {
 
   // Rewrites record n (from 1) in place, without truncating the file.
   void Write(int64_t recordLength, int64_t recordNumber, std::string_view record);
+  // Once, after the writes: a failed close is a run-time error.
   void Close();
 
  private:

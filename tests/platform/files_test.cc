@@ -404,7 +404,8 @@ TEST_F(FilesTest, AFileWhoseDirectoryWasSwappedIsNeverWritten) {
     std::filesystem::create_directory_symlink("sysop", "node");
     RunTimeError error = ErrorOf(write);
     EXPECT_EQ(error.code, kPathFileAccessError);
-    EXPECT_EQ(error.subject, directory + "/node/drop.sys: its directory was replaced during the call");
+    EXPECT_EQ(error.subject,
+              directory + "/node/drop.sys: its directory was replaced during the call");
     EXPECT_EQ(ReadFile("sysop/drop.sys"), "the sysop's\n");
     EXPECT_EQ(ReadFile("node.old/drop.sys"), "read\r\n");
     std::filesystem::remove("node");

@@ -241,12 +241,17 @@ void WritePcboardSys() {
 }
 
 void WriteUsersSys() {
-  // Both records are made before either is written, so a value that cannot
-  // go back leaves both files as the host wrote them.
+  // Both records are made and both files opened before either is written,
+  // so a value that cannot go back, or a file that is no longer the one
+  // read, leaves both files as the host wrote them.
   std::string pcboardSys = PcboardSysRecord();
   std::string usersSys = UsersSysRecord();
-  WriteRecord(PcboardSysBesideUsersSys(DropFileOpenPath()), kPcboardSysLength, 1, pcboardSys);
-  WriteRecord(DropFileOpenPath(), kUsersSysLength, 1, usersSys);
+  RecordFile pcboardSysFile(PcboardSysBesideUsersSys(DropFileOpenPath()));
+  RecordFile usersSysFile(DropFileOpenPath());
+  pcboardSysFile.Write(kPcboardSysLength, 1, pcboardSys);
+  usersSysFile.Write(kUsersSysLength, 1, usersSys);
+  pcboardSysFile.Close();
+  usersSysFile.Close();
 }
 
 }  // namespace lintel

@@ -2,14 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <limits>
+#include <utility>
 
+#include "platform/file_identity.h"
 #include "platform/run_time_error.h"
 
 namespace lintel {
@@ -55,15 +58,6 @@ bool MatchInDirectory(const std::string& directory, const std::string& name,
   return found;
 }
 
-std::string ParentOf(const std::string& path) {
-  size_t end = path.find_last_not_of('/');
-  if (end == std::string::npos) return "/";
-  size_t slash = path.rfind('/', end);
-  if (slash == std::string::npos) return ".";
-  size_t parentEnd = path.find_last_not_of('/', slash);
-  return parentEnd == std::string::npos ? "/" : path.substr(0, parentEnd + 1);
-}
-
 bool IsResolvedDirectory(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -73,7 +67,7 @@ bool IsResolvedDirectory(const std::string& path) {
 // file and a missing directory on the way to it are told apart.
 int16_t FileErrorCode(int error, const std::string& resolved) {
   switch (error) {
-    case ENOENT: return IsResolvedDirectory(ParentOf(resolved)) ? kFileNotFound : kPathNotFound;
+    case ENOENT: return IsResolvedDirectory(DirectoryOf(resolved)) ? kFileNotFound : kPathNotFound;
     case EISDIR: return kPathFileAccessError;
     default: return ErrorCodeForErrno(error);
   }
@@ -90,8 +84,9 @@ struct FileDescriptor {
   }
 };
 
-// Opens an existing file for reading; a directory is not a file.
-int OpenForReading(const std::string& resolved) {
+// Opens an existing file for reading; a directory is not a file. The first
+// read of path keeps the file's identity for writing it back.
+int OpenForReading(const std::string& path, const std::string& resolved) {
   int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) RaiseFileError(errno, resolved);
   struct stat st;
@@ -100,6 +95,7 @@ int OpenForReading(const std::string& resolved) {
     close(fd);
     RaiseFileError(error, resolved);
   }
+  RememberFileRead(path, resolved, fd);
   return fd;
 }
 
@@ -136,6 +132,120 @@ mode_t NewFileMode() {
   mode_t mask = umask(0);
   umask(mask);
   return 0644 & ~mask;
+}
+
+[[noreturn]] void RaiseReplaced(const FileIdentity& file, const struct stat& now) {
+  const char* why = S_ISLNK(now.st_mode) ? ": replaced by a link during the call"
+                                         : ": replaced by another file during the call";
+  RaiseRunTimeErrorAbout(kPathFileAccessError, file.path + why);
+}
+
+// The directory the file was identified in, opened while the file is
+// written; a path that names another directory by now is refused.
+int OpenDirectoryOf(const FileIdentity& file) {
+  int fd = open(file.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) RaiseFileError(errno, file.path);
+  struct stat st;
+  if (fstat(fd, &st) == 0 && IsTheDirectory(file, st)) return fd;
+  close(fd);
+  RaiseRunTimeErrorAbout(kPathFileAccessError,
+                         file.path + ": its directory was replaced during the call");
+}
+
+// An identified file that did not open: the name holding another file is
+// told as such, else the system's reason.
+[[noreturn]] void RaiseOpenFailure(int directory, const FileIdentity& file, int error) {
+  struct stat now;
+  if (fstatat(directory, file.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+      !IsTheFile(file, now)) {
+    RaiseReplaced(file, now);
+  }
+  RaiseFileError(error, file.path);
+}
+
+// The mode a replacement takes: the file's own; a file that vanished during
+// the call comes back with the mode it had, so a drop file kept from others
+// stays kept from them; a new file takes the usual mode. A name that holds
+// another file than the one identified is refused.
+mode_t ModeForReplacing(int directory, const FileIdentity& file) {
+  struct stat now;
+  if (fstatat(directory, file.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) RaiseFileError(errno, file.path);
+    return file.existed ? file.mode : NewFileMode();
+  }
+  if (!IsTheFile(file, now)) RaiseReplaced(file, now);
+  if (S_ISDIR(now.st_mode)) RaiseFileError(EISDIR, file.path);
+  return now.st_mode & 07777;
+}
+
+// A new file of a random name beside the identified one, created there and
+// never through a link; -1 with errno set when none can be made.
+int CreateTemporaryBeside(int directory, const FileIdentity& file, std::string& temporary) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    unsigned char random[6];
+    ssize_t got = getrandom(random, sizeof random, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != static_cast<ssize_t>(sizeof random)) return -1;
+    temporary = file.name + ".tmp";
+    for (unsigned char byte : random) temporary += kLetters[byte % (sizeof kLetters - 1)];
+    int fd = openat(directory, temporary.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Non-blocking: a fifo put at a log's name fails at once instead of holding
+// the door until someone reads it.
+constexpr int kAppendFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+// The target of the link at name in directory opened to append, when the
+// link is the door's user's or root's, as the kernel follows a link in a
+// sticky directory only then: anyone else's link in a directory others can
+// write would make the door append to a file of its user's choosing. The
+// target is opened without following a further link, and one with another
+// hard link is refused too.
+int OpenThroughOwnLink(int directory, const std::string& name, const std::string& resolved) {
+  FileDescriptor link{openat(directory, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
+  struct stat st;
+  if (link.fd < 0 || fstat(link.fd, &st) != 0) RaiseFileError(errno, resolved);
+  if (!S_ISLNK(st.st_mode)) RaiseFileError(ELOOP, resolved);  // a loop on the way to it
+  if (st.st_uid != geteuid() && st.st_uid != 0) {
+    RaiseRunTimeErrorAbout(kPermissionDenied, resolved + ": another user's link, not followed");
+  }
+  std::string target(PATH_MAX, '\0');
+  ssize_t n = readlinkat(link.fd, "", target.data(), target.size());
+  if (n < 0) RaiseFileError(errno, resolved);
+  if (static_cast<size_t>(n) == target.size()) RaiseFileError(ENAMETOOLONG, resolved);
+  target.resize(static_cast<size_t>(n));
+  std::string targetPath = target[0] == '/' ? target : DirectoryOf(resolved) + "/" + target;
+  FileDescriptor file{openat(directory, target.c_str(), kAppendFlags, 0644)};
+  if (file.fd < 0 && errno == ELOOP) {
+    RaiseRunTimeErrorAbout(kPermissionDenied, resolved + ": a link to a link, not followed");
+  }
+  if (file.fd < 0 || fstat(file.fd, &st) != 0) RaiseFileError(errno, targetPath);
+  if (S_ISREG(st.st_mode) && st.st_nlink > 1) {
+    RaiseRunTimeErrorAbout(kPermissionDenied,
+                           resolved + ": its target has another hard link, not followed");
+  }
+  int fd = file.fd;
+  file.fd = -1;
+  return fd;
+}
+
+// The file at resolved opened to append, created when missing.
+int OpenForAppending(const std::string& resolved) {
+  FileDescriptor directory{open(DirectoryOf(resolved).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+  if (directory.fd < 0) RaiseFileError(errno, resolved);
+  std::string name = FileNameOf(resolved);
+  int fd = openat(directory.fd, name.c_str(), kAppendFlags, 0644);
+  if (fd >= 0) return fd;
+  if (errno != ELOOP) RaiseFileError(errno, resolved);
+  return OpenThroughOwnLink(directory.fd, name, resolved);
 }
 
 }  // namespace
@@ -185,7 +295,7 @@ int64_t FileLength(const std::string& path) {
 }
 
 TextFileReader::TextFileReader(const std::string& path)
-    : path_(ResolvePath(path)), fd_(OpenForReading(path_)) {}
+    : path_(ResolvePath(path)), fd_(OpenForReading(path, path_)) {}
 
 TextFileReader::~TextFileReader() { Close(); }
 
@@ -272,7 +382,7 @@ void TextFileReader::Close() {
 }
 
 std::string ReadFilePrefix(const std::string& path, size_t count) {
-  FileDescriptor file{OpenForReading(ResolvePath(path))};
+  FileDescriptor file{OpenForReading(path, ResolvePath(path))};
   std::string bytes(count, '\0');
   size_t got = 0;
   while (got < count) {
@@ -288,35 +398,38 @@ std::string ReadFilePrefix(const std::string& path, size_t count) {
 
 void ReplaceFile(const std::string& path, std::string_view contents) {
   std::string resolved = ResolvePath(path);
-  // A drop file reached through a link is replaced where it really lives,
-  // so the host reading the link's target gets the write-back.
-  if (char* target = realpath(resolved.c_str(), nullptr)) {
-    resolved = target;
-    free(target);
-  }
-  std::string temporary = resolved + ".tmpXXXXXX";
-  FileDescriptor file{mkostemp(temporary.data(), O_CLOEXEC)};
-  if (file.fd < 0) RaiseFileError(errno, resolved);
+  FileIdentity* identity = IdentityForWriting(path, resolved);
+  if (identity == nullptr) RaiseFileError(errno, resolved);
+  FileIdentity& file = *identity;
+  FileDescriptor directory{OpenDirectoryOf(file)};
+  mode_t mode = ModeForReplacing(directory.fd, file);
+  std::string temporary;
+  FileDescriptor out{CreateTemporaryBeside(directory.fd, file, temporary)};
+  if (out.fd < 0) RaiseFileError(errno, file.path);
 
-  struct stat original;
-  mode_t mode = stat(resolved.c_str(), &original) == 0 ? (original.st_mode & 07777) : NewFileMode();
-  bool written = fchmod(file.fd, mode) == 0 && WriteAll(file.fd, contents) && fsync(file.fd) == 0;
+  struct stat written;
+  bool done = fchmod(out.fd, mode) == 0 && WriteAll(out.fd, contents) && fsync(out.fd) == 0 &&
+              fstat(out.fd, &written) == 0;
   int error = errno;
-  if (written) {
-    int fd = file.fd;
-    file.fd = -1;
-    written = close(fd) == 0 && rename(temporary.c_str(), resolved.c_str()) == 0;
+  if (done) {
+    int fd = out.fd;
+    out.fd = -1;
+    // The rename replaces whatever is at the name by then, a link included,
+    // and never writes through it.
+    done = close(fd) == 0 &&
+           renameat(directory.fd, temporary.c_str(), directory.fd, file.name.c_str()) == 0;
     error = errno;
   }
-  if (!written) {
-    unlink(temporary.c_str());
-    RaiseFileError(error, resolved);
+  if (!done) {
+    unlinkat(directory.fd, temporary.c_str(), 0);
+    RaiseFileError(error, file.path);
   }
+  NowNames(file, written);
 }
 
 std::string ReadRecord(const std::string& path, int64_t recordLength, int64_t recordNumber) {
   off_t offset = RecordOffset(recordLength, recordNumber);
-  FileDescriptor file{OpenForReading(ResolvePath(path))};
+  FileDescriptor file{OpenForReading(path, ResolvePath(path))};
   std::string record(static_cast<size_t>(recordLength), '\0');
   size_t got = 0;
   while (got < record.size()) {
@@ -330,31 +443,59 @@ std::string ReadRecord(const std::string& path, int64_t recordLength, int64_t re
   return record;
 }
 
-void WriteRecord(const std::string& path, int64_t recordLength, int64_t recordNumber,
-                 std::string_view record) {
+RecordFile::RecordFile(const std::string& path) {
+  std::string resolved = ResolvePath(path);
+  FileIdentity* file = IdentityForWriting(path, resolved);
+  if (file == nullptr) RaiseFileError(errno, resolved);
+  path_ = file->path;
+  FileDescriptor directory{OpenDirectoryOf(*file)};
+  // Non-blocking: a fifo put at the name fails at once instead of holding
+  // the door until someone reads it.
+  FileDescriptor opened{
+      openat(directory.fd, file->name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+  if (opened.fd < 0) RaiseOpenFailure(directory.fd, *file, errno);
+  struct stat now;
+  if (fstat(opened.fd, &now) != 0) RaiseFileError(errno, path_);
+  if (!IsTheFile(*file, now)) RaiseReplaced(*file, now);
+  std::swap(fd_, opened.fd);
+}
+
+RecordFile::~RecordFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+void RecordFile::Write(int64_t recordLength, int64_t recordNumber, std::string_view record) {
   off_t offset = RecordOffset(recordLength, recordNumber);
   if (record.size() != static_cast<uint64_t>(recordLength)) {
     RaiseRunTimeError(kIllegalFunctionCall);
   }
-  std::string resolved = ResolvePath(path);
-  FileDescriptor file{open(resolved.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644)};
-  if (file.fd < 0) RaiseFileError(errno, resolved);
   size_t done = 0;
   while (done < record.size()) {
-    ssize_t n = pwrite(file.fd, record.data() + done, record.size() - done,
+    ssize_t n = pwrite(fd_, record.data() + done, record.size() - done,
                        offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RaiseFileError(errno, resolved);
+    if (n < 0) RaiseFileError(errno, path_);
     if (n == 0) RaiseRunTimeError(kDiskFull);
     done += static_cast<size_t>(n);
   }
-  CloseChecked(file, resolved);
+}
+
+void RecordFile::Close() {
+  FileDescriptor file{fd_};
+  fd_ = -1;
+  CloseChecked(file, path_);
+}
+
+void WriteRecord(const std::string& path, int64_t recordLength, int64_t recordNumber,
+                 std::string_view record) {
+  RecordFile file(path);
+  file.Write(recordLength, recordNumber, record);
+  file.Close();
 }
 
 void AppendToFile(const std::string& path, std::string_view text) {
   std::string resolved = ResolvePath(path);
-  FileDescriptor file{open(resolved.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644)};
-  if (file.fd < 0) RaiseFileError(errno, resolved);
+  FileDescriptor file{OpenForAppending(resolved)};
   // One write: a second write could land after another node's line.
   ssize_t n;
   do {

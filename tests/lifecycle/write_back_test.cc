@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -298,6 +299,77 @@ TEST_F(WriteBackTest, AFailedWriteBackAtTheDoorsEndIsLoggedInTheErrorLog) {
   EXPECT_EQ(RunProgram([] { ExitDoor("N"); }), 1);  // the error trap's status
   EXPECT_EQ(ReadFile("pcb/users.sys"), usersSys);
   EXPECT_EQ(ReadFile("LINTEL.ERR").substr(0, 28), "Lintel: ERROR #  75  in Line");
+}
+
+// Another account that can write the node directory swaps the drop file's
+// name for a link to a file of the sysop's, or for a file of its own, while
+// the call runs: the door's end writes nothing and ends through the error
+// trap, saying why in the system log.
+TEST_F(WriteBackTest, ADropFileSwappedDuringTheCallIsNotWrittenBack) {
+  struct Case {
+    Format format;
+    const char* swapped;  // the file whose name is swapped
+  };
+  const Case cases[] = {
+      {kDoorSys, "door.sys"},
+      {kPcboardSys, "pcb/pcboard.sys"},
+      {kUsersSys, "pcb/users.sys"},
+      {kUsersSys, "pcb/pcboard.sys"},
+  };
+  const std::pair<const char*, bool> swaps[] = {{"for a link", true}, {"for another file", false}};
+  for (const Case& c : cases) {
+    for (const auto& [how, toLink] : swaps) {
+      SCOPED_TRACE(std::string(c.format.dropFilePath) + ": " + c.swapped + " swapped " + how);
+      WriteFile("victim", "ssh-ed25519 AAAA sysop\n");
+      ReadAtStartUp(c.format);
+      callerRecord.timeLeftMinutes = 7;  // every file would change
+      std::string name = directory + "/" + c.swapped;
+      std::string planted = name + ".x";
+      if (toLink) {
+        std::filesystem::create_symlink(directory + "/victim", planted);
+      } else {
+        WriteFile(std::string(c.swapped) + ".x", "planted");
+      }
+      std::filesystem::rename(planted, name);
+      std::map<std::string, std::string> before = Files();
+      log.lines.clear();
+      std::filesystem::remove(directory + "/LINTEL.ERR");
+
+      ArmRunTimeErrorHandler();
+      EXPECT_EQ(RunProgram([] { ExitDoor("N"); }), 1);
+      EXPECT_EQ(ReadFile("LINTEL.ERR").substr(0, 28), "Lintel: ERROR #  75  in Line");
+      std::filesystem::remove(directory + "/LINTEL.ERR");
+      EXPECT_EQ(Files(), before) << "the victim, the other files and the planted one untouched";
+      std::string why = name + (toLink ? ": replaced by a link during the call"
+                                       : ": replaced by another file during the call");
+      bool logged = false;
+      for (const FakeSystemLog::Line& line : log.lines) {
+        logged = logged || line.text.find(why + ": Path/File access error (error 75)") == 0;
+      }
+      EXPECT_TRUE(logged) << why;
+
+      std::filesystem::remove(name);  // the planted one, before the host's files go back
+      WritePcboardNode(directory);
+      WriteFile("pcb/pcboard.sys", PcboardSysFixture().bytes + kAfterRecord);
+      WriteFile("door.sys", DoorSysText(DoorSysFixture()));
+    }
+  }
+}
+
+// A drop file the host keeps from other accounts, removed during the call,
+// comes back as closed as it was: it holds the caller's password.
+TEST_F(WriteBackTest, ARemovedDropFileComesBackWithItsMode) {
+  chmod("door.sys", 0600);
+  ReadAtStartUp(kDoorSys);
+  callerRecord.timeLeftMinutes = 12;
+  std::filesystem::remove(directory + "/door.sys");
+  WriteBackDropFile();
+  struct stat st;
+  ASSERT_EQ(stat("door.sys", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  std::vector<std::string> expected = DoorSysFixture();
+  expected[18] = "12";
+  EXPECT_EQ(ReadFile("door.sys"), DoorSysText(expected));
 }
 
 TEST_F(WriteBackTest, WithNoReaderRunItSaysSoAndWritesNothing) {

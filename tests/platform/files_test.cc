@@ -1,12 +1,16 @@
 #include "dropfiles/door_sys.h"
 #include "platform/files.h"
 
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -252,13 +256,24 @@ TEST_F(FilesTest, ReplaceFileKeepsNameAndModeAndLeavesNoTemporary) {
   EXPECT_EQ(Listing("sub/inner"), (std::set<std::string>{"door.sys", "NEW.SYS"}));
 }
 
+// The sysop's link is followed when the file is read (or, never read, when
+// it is written), and the file it named then is the one written.
 TEST_F(FilesTest, ReplaceFileThroughALinkReplacesTheFileItNames) {
   std::filesystem::create_directories("node1");
-  WriteFile("node1/door.sys", "old\r\n");
   std::filesystem::create_symlink(directory + "/node1/door.sys", directory + "/door.sys");
-  ReplaceFile("DOOR.SYS", "new\r\n");
-  EXPECT_TRUE(std::filesystem::is_symlink(directory + "/door.sys"));
-  EXPECT_EQ(ReadFile("node1/door.sys"), "new\r\n");
+  for (bool read : {true, false}) {
+    SCOPED_TRACE(read ? "read first" : "never read");
+    ResetFrameworkState();
+    WriteFile("node1/door.sys", "old\r\n");
+    if (read) {
+      EXPECT_EQ(TextFileReader("DOOR.SYS").NextLine(), "old");
+    }
+    ReplaceFile("DOOR.SYS", "new\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(directory + "/door.sys"));
+    EXPECT_EQ(ReadFile("node1/door.sys"), "new\r\n");
+    WriteRecord("DOOR.SYS", 3, 1, "NEW");
+    EXPECT_EQ(ReadFile("node1/door.sys"), "NEW\r\n");
+  }
 }
 
 // A file-size limit refuses the write even to root, half-way through.
@@ -298,8 +313,226 @@ TEST_F(FilesTest, RecordsAreReadAndRewrittenInPlace) {
   EXPECT_EQ(ErrorCodeOf([] { ReadRecord("users.dat", 4, 5); }), kInputPastEnd);
   EXPECT_EQ(ErrorCodeOf([] { ReadRecord("users.dat", 4, 0); }), kIllegalFunctionCall);
   EXPECT_EQ(ErrorCodeOf([] { WriteRecord("users.dat", 4, 1, "short"); }), kIllegalFunctionCall);
-  WriteRecord("NEW.DAT", 3, 1, "xyz");
-  EXPECT_EQ(ReadFile("NEW.DAT"), "xyz");
+  // A record file is rewritten, never made.
+  EXPECT_EQ(ErrorCodeOf([] { WriteRecord("NEW.DAT", 3, 1, "xyz"); }), kFileNotFound);
+  EXPECT_EQ(Listing(".").count("NEW.DAT"), 0u);
+}
+
+RunTimeError ErrorOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const RunTimeError& error) {
+    return error;
+  }
+  return RunTimeError{0, 0, ""};
+}
+
+// What another account with write access to the directory puts at a name
+// after the door has read the file there.
+struct Swap {
+  const char* name;
+  std::function<void(const std::string& name)> put;
+  const char* why;
+};
+
+const std::vector<Swap>& Swaps() {
+  static const std::vector<Swap> swaps = {
+      {"a link to the victim",
+       [](const std::string& name) {
+         symlink("victim", (name + ".x").c_str());
+         rename((name + ".x").c_str(), name.c_str());
+       },
+       "replaced by a link during the call"},
+      {"another file",
+       [](const std::string& name) {
+         std::ofstream(name + ".x") << "planted";
+         rename((name + ".x").c_str(), name.c_str());
+       },
+       "replaced by another file during the call"},
+      {"a fifo",
+       [](const std::string& name) {
+         unlink(name.c_str());
+         mkfifo(name.c_str(), 0666);
+       },
+       "replaced by another file during the call"},
+  };
+  return swaps;
+}
+
+TEST_F(FilesTest, AFileSwappedAfterItWasReadIsNeverWritten) {
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"ReplaceFile", [] { ReplaceFile("DROP.SYS", "new\r\n"); }},
+      {"WriteRecord", [] { WriteRecord("DROP.SYS", 4, 1, "new!"); }},
+  };
+  for (const auto& [writer, write] : writes) {
+    for (const Swap& swap : Swaps()) {
+      SCOPED_TRACE(std::string(writer) + " over " + swap.name);
+      ResetFrameworkState();
+      WriteFile("drop.sys", "read\r\n");
+      WriteFile("victim", "the sysop's\n");
+      ReadFilePrefix("DROP.SYS", 4);
+      swap.put("drop.sys");
+      RunTimeError error = ErrorOf(write);
+      EXPECT_EQ(error.code, kPathFileAccessError);
+      EXPECT_EQ(error.subject, directory + "/drop.sys: " + swap.why);
+      EXPECT_EQ(ReadFile("victim"), "the sysop's\n");
+      EXPECT_EQ(Listing("."), (std::set<std::string>{"DATA", "data", "drop.sys", "help.inf",
+                                                     "ReadMe.txt", "readme.txt", "sub",
+                                                     "victim"}))
+          << "nor a temporary left";
+      unlink("drop.sys");
+    }
+  }
+}
+
+// The node directory itself moved aside and a link to another one put in
+// its place: the file read is no longer where the door would write.
+TEST_F(FilesTest, AFileWhoseDirectoryWasSwappedIsNeverWritten) {
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"ReplaceFile", [] { ReplaceFile("node/drop.sys", "new\r\n"); }},
+      {"WriteRecord", [] { WriteRecord("node/drop.sys", 4, 1, "new!"); }},
+  };
+  for (const auto& [writer, write] : writes) {
+    SCOPED_TRACE(writer);
+    ResetFrameworkState();
+    std::filesystem::create_directories("node");
+    std::filesystem::create_directories("sysop");
+    WriteFile("node/drop.sys", "read\r\n");
+    WriteFile("sysop/drop.sys", "the sysop's\n");
+    ReadFilePrefix("node/drop.sys", 4);
+    std::filesystem::rename("node", "node.old");
+    std::filesystem::create_directory_symlink("sysop", "node");
+    RunTimeError error = ErrorOf(write);
+    EXPECT_EQ(error.code, kPathFileAccessError);
+    EXPECT_EQ(error.subject,
+              directory + "/node/drop.sys: its directory was replaced during the call");
+    EXPECT_EQ(ReadFile("sysop/drop.sys"), "the sysop's\n");
+    EXPECT_EQ(ReadFile("node.old/drop.sys"), "read\r\n");
+    std::filesystem::remove("node");
+    std::filesystem::remove_all("node.old");
+    std::filesystem::remove_all("sysop");
+  }
+}
+
+TEST_F(FilesTest, AReplacedFileIsTheOneReadAndCanBeReplacedAgain) {
+  WriteFile("drop.sys", "read\r\n");
+  TextFileReader("DROP.SYS").Close();
+  ReplaceFile("DROP.SYS", "first\r\n");
+  ReplaceFile("DROP.SYS", "second\r\n");
+  EXPECT_EQ(ReadFile("drop.sys"), "second\r\n");
+  // A record rewritten in place stays the file it was.
+  WriteRecord("DROP.SYS", 3, 1, "SEC");
+  EXPECT_EQ(ReadFile("drop.sys"), "SECond\r\n");
+}
+
+// Vanished during the call, a file comes back as closed to others as it
+// was when read, whatever the umask.
+TEST_F(FilesTest, AFileRemovedAfterItWasReadComesBackWithItsMode) {
+  for (mode_t mode : {0600u, 0640u, 0604u}) {
+    SCOPED_TRACE(mode);
+    ResetFrameworkState();
+    WriteFile("drop.sys", "read\r\n");
+    chmod("drop.sys", mode);
+    TextFileReader("DROP.SYS").Close();
+    unlink("drop.sys");
+    mode_t saved = umask(0);
+    ReplaceFile("DROP.SYS", "new\r\n");
+    umask(saved);
+    struct stat st;
+    ASSERT_EQ(stat("drop.sys", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_EQ(ReadFile("drop.sys"), "new\r\n");
+  }
+}
+
+
+// A uid no account of the machine has: another user beside the door's.
+uid_t UnusedUid() {
+  uid_t uid = 40000;
+  while (getpwuid(uid) != nullptr) ++uid;
+  return uid;
+}
+
+// Runs step in a child that has become uid; its exit status, or -1.
+int RunAs(uid_t uid, const std::function<int()>& step) {
+  pid_t child = fork();
+  if (child == 0) {
+    int status = setgroups(0, nullptr) == 0 && setresgid(uid, uid, uid) == 0 &&
+                         setresuid(uid, uid, uid) == 0
+                     ? step()
+                     : 99;
+    _exit(status);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// log.inf in a door directory that every account can write (not sticky, so
+// the kernel's own protection of links does not apply).
+class PlantedLinkTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "a second account needs root";
+    chmod(directory.c_str(), 0777);
+    WriteFile("victim", "the sysop's\n");
+  }
+  const uid_t other = UnusedUid();
+};
+
+TEST_F(PlantedLinkTest, ALinkOfTheDoorsUserOrRootIsFollowed) {
+  symlink("victim", "log.inf");
+  AppendToFile("LOG.INF", "by root\n");
+  EXPECT_EQ(ReadFile("victim"), "the sysop's\nby root\n");
+
+  // A door run by another account follows its own link, to its own file.
+  WriteFile("own", "");
+  chown("own", other, other);
+  int status = RunAs(other, [] {
+    if (symlink("own", "own.log") != 0) return 2;
+    AppendToFile("OWN.LOG", "by the door's user\n");
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile("own"), "by the door's user\n");
+}
+
+TEST_F(PlantedLinkTest, ALinkThatCouldTurnTheAppendIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    const char* why;
+  };
+  const uid_t attacker = other;
+  const std::vector<Case> cases = {
+      {"another user's link",
+       [attacker] { RunAs(attacker, [] { return symlink("victim", "log.inf") == 0 ? 0 : 2; }); },
+       "another user's link, not followed"},
+      {"root's link to a file with another hard link",
+       [] {
+         link("victim", "victim.2");
+         symlink("victim", "log.inf");
+       },
+       "its target has another hard link, not followed"},
+      {"root's link to a link",
+       [] {
+         symlink("victim", "hop");
+         symlink("hop", "log.inf");
+       },
+       "a link to a link, not followed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.plant();
+    ASSERT_TRUE(std::filesystem::is_symlink("log.inf"));
+    RunTimeError error = ErrorOf([] { AppendToFile("log.inf", "JOHN DOE Restored\r\n"); });
+    EXPECT_EQ(error.code, kPermissionDenied);
+    EXPECT_EQ(error.subject, "log.inf: " + std::string(c.why));
+    EXPECT_EQ(ReadFile("victim"), "the sysop's\n");
+    unlink("log.inf");
+    unlink("victim.2");
+    unlink("hop");
+  }
 }
 
 }  // namespace

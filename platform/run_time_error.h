@@ -25,7 +25,7 @@ enum ErrorCode : int16_t {
 struct RunTimeError {
   int16_t code;
   int16_t location = 0;
-  std::string subject;  // what it befell (a file's path, a line), for the sysop; may be empty
+  std::string subject = "";  // what it befell (a file's path, a line), for the sysop; may be empty
 };
 
 // Thrown by ExitDoor and the error trap; only main (or a test) catches it.

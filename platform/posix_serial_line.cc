@@ -125,6 +125,7 @@ struct PosixSerialLine::State {
   bool inputIsTty = false;
   bool modemLines = false;  // a real serial port, whose DCD is the carrier
   bool gone = false;   // the peer hung up; sticky until the next Open
+  bool tookBytes = true;  // since the last wait for room
   std::string received;
   size_t next = 0;     // first unread byte of received
   std::vector<SavedSettings> saved;
@@ -284,14 +285,13 @@ void PosixSerialLine::Close() {
 
 bool PosixSerialLine::Send(std::string_view bytes) {
   if (state_ == nullptr) return true;
-  bool tookBytes = true;
   while (!bytes.empty() && !state_->gone) {
     // Standard output may block: a signal that cut a write short is seen here.
     if (HangUpSignalled()) return false;
     ssize_t n = write(state_->outFd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(n);
-      tookBytes = true;
+      state_->tookBytes = true;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -301,8 +301,8 @@ bool PosixSerialLine::Send(std::string_view bytes) {
     }
     // The line is full: wait for room, a lost carrier or an event that ends
     // the call, for which the rest is dropped.
-    int events = WaitForRoom(state_->outFd, tookBytes);
-    tookBytes = false;
+    int events = WaitForRoom(state_->outFd, state_->tookBytes);
+    state_->tookBytes = false;
     if (events < 0) return false;
     if (events & (POLLHUP | POLLERR | POLLNVAL)) state_->gone = true;
     if (events == 0 && !CarrierPresent()) return false;

@@ -25,6 +25,9 @@ constexpr double kRoomCheckSeconds = 1;
 
 struct SendWaits {
   double stalledSince = 0;  // when the line last took bytes
+  // A send gave up and the line has taken nothing since: later sends give up
+  // at once, so the handler that ends the call is not held up on the way.
+  bool gaveUp = false;
   double deadline = std::numeric_limits<double>::infinity();  // no send waits past it
 };
 SendWaits sendWaits;
@@ -98,10 +101,15 @@ int PollForRoom(int fd, std::span<const int> inputs, double seconds) {
 
 int WaitForRoom(int fd, bool tookBytes) {
   Clock& clock = TheClock();
-  if (tookBytes) sendWaits.stalledSince = clock.Monotonic();
+  if (tookBytes) {
+    sendWaits.stalledSince = clock.Monotonic();
+    sendWaits.gaveUp = false;
+  }
   auto giveUp = [&clock] {
     double now = clock.Monotonic();
-    return now >= sendWaits.deadline || CallEndingDue(now - sendWaits.stalledSince);
+    sendWaits.gaveUp = sendWaits.gaveUp || now >= sendWaits.deadline ||
+                       CallEndingDue(now - sendWaits.stalledSince);
+    return sendWaits.gaveUp;
   };
   if (giveUp()) return -1;
   double seconds = std::min(kRoomCheckSeconds, sendWaits.deadline - clock.Monotonic());
@@ -115,6 +123,9 @@ int WaitForRoom(int fd, bool tookBytes) {
   return giveUp() ? -1 : events;
 }
 
-void LimitSendWaits(double seconds) { sendWaits.deadline = TheClock().Monotonic() + seconds; }
+void LimitSendWaits(double seconds) {
+  sendWaits.deadline = TheClock().Monotonic() + seconds;
+  sendWaits.gaveUp = false;
+}
 
 }  // namespace lintel

@@ -159,36 +159,32 @@ TEST_F(SocketLinesTest, TcpLineConnectsToTheHostsServerAndCarriesPlainBytes) {
   close(host);
 }
 
-// The caller's end of a tcp: line that writes keys as fast as the kernel
-// takes them.
-struct FloodingCaller {
+size_t KernelQueued(int fd) {
+  int queued = 0;
+  return ioctl(fd, FIONREAD, &queued) == 0 ? static_cast<size_t>(queued) : 0;
+}
+
+// The caller's end of a tcp: line whose keys wait in the door's kernel.
+struct TypingCaller {
   Server server;
   int host = -1;
-  size_t typed = 0;
 
-  explicit FloodingCaller(PosixSerialLine& line) {
+  explicit TypingCaller(PosixSerialLine& line) {
     setenv("LINTEL_COM1", server.Setting().c_str(), 1);
     OpenPort1(line);
     host = server.Accept();
-    fcntl(host, F_SETFL, fcntl(host, F_GETFL) | O_NONBLOCK);
   }
-  ~FloodingCaller() {
+  ~TypingCaller() {
     if (host >= 0) close(host);
   }
-  // Types until the kernel takes no more, waiting a moment for it to move
-  // what it holds across.
-  void Flood() {
-    const std::string keys(65536, '9');
-    for (int quiet = 0; quiet < 5;) {
-      ssize_t n = write(host, keys.data(), keys.size());
-      if (n > 0) {
-        typed += static_cast<size_t>(n);
-        quiet = 0;
-        continue;
-      }
-      pollfd p{host, POLLOUT, 0};
-      if (poll(&p, 1, 20) == 0) ++quiet;
-    }
+  // Types count keys and waits until they have all reached the line's kernel.
+  bool TypeAhead(PosixSerialLine& line, size_t count) {
+    const int room = static_cast<int>(4 * count);
+    setsockopt(line.InputFd(), SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+    const std::string keys(count, '9');
+    if (write(host, keys.data(), keys.size()) != static_cast<ssize_t>(count)) return false;
+    for (int waits = 0; waits < 500 && KernelQueued(line.InputFd()) < count; ++waits) usleep(1000);
+    return KernelQueued(line.InputFd()) == count;
   }
   void HangUp() {
     close(host);
@@ -196,27 +192,24 @@ struct FloodingCaller {
   }
 };
 
-size_t KernelQueued(int fd) {
-  int queued = 0;
-  return ioctl(fd, FIONREAD, &queued) == 0 ? static_cast<size_t>(queued) : 0;
-}
+constexpr size_t kTypedAhead = 256 * 1024;
 
-TEST_F(SocketLinesTest, AFloodIsTakenAtMost64KBAheadAndFlushingDropsTheKernelsPartToo) {
+TEST_F(SocketLinesTest, TypedAheadKeysAreTakenAtMost64KBAheadAndAFlushDropsTheKernelsPartToo) {
   PosixSerialLine line;
-  FloodingCaller caller(line);
+  TypingCaller caller(line);
   ASSERT_GE(caller.host, 0);
-  caller.Flood();
-  ASSERT_GT(caller.typed, 4u * 65536) << "the kernel held too little to tell";
+  ASSERT_TRUE(caller.TypeAhead(line, kTypedAhead));
 
   ASSERT_TRUE(line.HasInput());
   size_t taken = 0;
   while (line.HasBufferedInput() && line.ReadByte() == '9') ++taken;
   EXPECT_GT(taken, 0u);
-  EXPECT_LE(taken, 65536u);
+  EXPECT_LE(taken, 65536u) << "more than 64 KB was taken ahead of the door";
+  EXPECT_EQ(KernelQueued(line.InputFd()), kTypedAhead - taken);
 
   line.FlushInput();
   EXPECT_FALSE(line.HasBufferedInput());
-  EXPECT_LT(KernelQueued(line.InputFd()), 65536u) << "the kernel's queue was left";
+  EXPECT_EQ(KernelQueued(line.InputFd()), 0u) << "the kernel's queue was left";
   EXPECT_TRUE(line.CarrierPresent());
 }
 
@@ -224,21 +217,15 @@ TEST_F(SocketLinesTest, AFloodIsTakenAtMost64KBAheadAndFlushingDropsTheKernelsPa
 // the first look, not once the door has read its way to the end.
 TEST_F(SocketLinesTest, AHangUpBehindQueuedInputIsCarrierLossAtOnce) {
   PosixSerialLine line;
-  FloodingCaller caller(line);
+  TypingCaller caller(line);
   ASSERT_GE(caller.host, 0);
-  constexpr size_t kQueued = 256 * 1024;
-  const int room = 4 * kQueued;
-  setsockopt(line.InputFd(), SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
-  const std::string keys(kQueued, '9');
-  ASSERT_EQ(write(caller.host, keys.data(), keys.size()), static_cast<ssize_t>(kQueued));
-  for (int waits = 0; waits < 500 && KernelQueued(line.InputFd()) < kQueued; ++waits) usleep(1000);
-  ASSERT_EQ(KernelQueued(line.InputFd()), kQueued) << "the keys did not all arrive";
+  ASSERT_TRUE(caller.TypeAhead(line, kTypedAhead));
   ASSERT_TRUE(line.HasInput());
   caller.HangUp();
   pollfd p{line.InputFd(), POLLRDHUP, 0};
   ASSERT_EQ(poll(&p, 1, 5000), 1);
 
-  EXPECT_GT(KernelQueued(line.InputFd()), kQueued / 2);
+  EXPECT_GT(KernelQueued(line.InputFd()), kTypedAhead / 2);
   EXPECT_FALSE(line.CarrierPresent());
 }
 

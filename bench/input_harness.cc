@@ -40,6 +40,7 @@ int main() {
     InstallSignalHandlers();
     SetHangUpHandler(CarrierLost);
     ArmTimer(30, OnTimeCheck);
+    SetCallEndingTest(CallEndingEventDue);
     SerialOpen(r.comPort, r.comIrq, 8, 0, 0, 2);
     SetCarrierHandler(OnCarrierEvent);
     EnableCarrierEvent(true);

@@ -12,6 +12,7 @@
 #include "platform/serial_driver.h"
 #include "platform/services.h"
 #include "platform/text_helpers.h"
+#include "platform/wait.h"
 
 namespace lintel {
 
@@ -41,8 +42,10 @@ void SayGoodbye() {
 }  // namespace
 
 void ExitDoor(const std::string& code, const std::string& how) {
-  // Nothing may interrupt the way out, nor enter it a second time.
+  // Nothing may interrupt the way out, nor enter it a second time; a caller
+  // who stopped reading holds it up for 2 seconds at most.
   StopAllEvents();
+  LimitSendWaits(2);
   if (UpperCase(code) == "Y") SayGoodbye();
   WriteBackDropFile();
   SerialClose();

@@ -203,6 +203,7 @@ void DoorStartUp() {
   EnableSysopKeys();
   SetHangUpHandler(CarrierLost);
   ArmTimer(30, OnTimeCheck);
+  SetCallEndingTest(CallEndingEventDue);
   OpenCallersLine();
   PlaceSysopConsole(!CallerOnLine());
   LogCallStart();

@@ -14,4 +14,8 @@ void Clock::WaitForInput(std::span<const int> fds, double seconds) {
   BlockOn(fds, seconds);
 }
 
+int Clock::WaitForRoom(int fd, std::span<const int> inputs, double seconds) {
+  return BlockOnRoom(fd, inputs, seconds);
+}
+
 }  // namespace lintel

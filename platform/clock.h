@@ -23,12 +23,18 @@ class Clock {
   void Sleep(double seconds);
   // Blocks until one of fds is readable, a signal arrives or the time is up.
   void WaitForInput(std::span<const int> fds, double seconds);
+  // A send's own wait for room on fd: blocks until fd can take bytes, one of
+  // inputs is readable, a signal arrives or the time is up. Nothing is
+  // written first, since the send is that write. fd's poll events, 0 when it
+  // had none.
+  int WaitForRoom(int fd, std::span<const int> inputs, double seconds);
 
  protected:
   // The two ways of blocking, each entered once what the caller was sent
   // has gone out: the caller sees everything before the door waits.
   virtual void SleepFor(double seconds) = 0;
   virtual void BlockOn(std::span<const int> fds, double seconds) = 0;
+  virtual int BlockOnRoom(int fd, std::span<const int> inputs, double seconds) = 0;
 };
 
 class RealClock : public Clock {
@@ -39,6 +45,7 @@ class RealClock : public Clock {
  protected:
   void SleepFor(double seconds) override;
   void BlockOn(std::span<const int> fds, double seconds) override;
+  int BlockOnRoom(int fd, std::span<const int> inputs, double seconds) override;
 };
 
 }  // namespace lintel

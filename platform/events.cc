@@ -35,6 +35,7 @@ struct EventState {
   double timerDue = 0;
   Event carrier;
   Event hangUp;
+  EndingTest endingTest = nullptr;
 };
 
 EventState state;
@@ -174,12 +175,28 @@ void EventCheck() {
   }
   Run(state.carrier);
   for (size_t i = 0; i < state.traps.size(); ++i) Run(state.traps[i].event);
-  if (state.timer.enabled && !state.timer.running && Now() >= state.timerDue) {
+  if (TimerDue()) {
     state.timerDue = Now() + state.timerInterval;
     state.timer.pending = true;
     Run(state.timer);
   }
 }
+
+void SetCallEndingTest(EndingTest test) { state.endingTest = test; }
+
+bool CallEndingDue(double secondsWithoutRoom) {
+  if (hangUpFlag != 0) return true;
+  return state.endingTest != nullptr && state.endingTest(secondsWithoutRoom);
+}
+
+bool KeyTrapPending(const DosKey& key) {
+  for (const KeyTrap& trap : state.traps) {
+    if (trap.key == key && trap.event.pending && trap.event.enabled) return true;
+  }
+  return false;
+}
+
+bool TimerDue() { return state.timer.enabled && !state.timer.running && Now() >= state.timerDue; }
 
 DosKey TakeLocalKey() {
   PumpKeyboard();
@@ -199,6 +216,8 @@ void StopAllEvents() {
   state.timer.enabled = false;
   state.carrier.enabled = false;
   state.hangUp.enabled = false;
+  // The way out's sends wait on their own limit; only a hang-up cuts them short.
+  state.endingTest = nullptr;
 }
 
 void ResetEvents() {

@@ -47,11 +47,26 @@ bool EventPending();
 // Runs every pending event whose handler is enabled and not running.
 void EventCheck();
 
+// The call's own test for an event due now that will end it when its handler
+// runs (the time limit at the timer, the idle watch, the sysop's drop key),
+// told how long a send has waited with the line taking nothing.
+using EndingTest = bool (*)(double secondsWithoutRoom);
+void SetCallEndingTest(EndingTest test);
+// True once a hang-up signal arrived or when the ending test says so. A send
+// waiting for room then gives up; the event's handler ends the call at the
+// next event check, as it would have without the send.
+bool CallEndingDue(double secondsWithoutRoom);
+// Whether a press of key waits for its enabled trap's handler.
+bool KeyTrapPending(const DosKey& key);
+// Whether the timer's handler is due at the next event check.
+bool TimerDue();
+
 // The next local key that no trap took; empty when none is waiting.
 DosKey TakeLocalKey();
 bool LocalKeyWaiting();
 
-// Disables every trap, the timer and the carrier event: the door is ending.
+// Disables every trap, the timer and the carrier event, and drops the ending
+// test: the door is ending.
 void StopAllEvents();
 
 // Forgets every trap, timer, handler and waiting key.

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/line_source.h"
 #include "platform/run_time_error.h"
 #include "platform/tcp_connect.h"
+#include "platform/wait.h"
 
 namespace lintel {
 
@@ -28,8 +30,14 @@ struct SavedSettings {
   bool modemLines;  // a real serial port, where closing with HUPCL drops DTR
 };
 
-// A send waiting for a full line looks at the carrier this often.
-constexpr int kSendWaitMs = 1000;
+// The most the line takes from the kernel ahead of what the door has read:
+// the rest stays queued there, where the kernel's flow control holds the
+// caller back, however fast they send.
+constexpr size_t kReadAhead = 64 * 1024;
+
+// Poll events that mean the peer is gone, even with input still queued: a
+// hung-up terminal or pipe, a socket whose peer closed its end.
+constexpr short kHangUpEvents = POLLHUP | POLLRDHUP | POLLERR | POLLNVAL;
 
 // A real serial port reports its modem lines; a pty, a socket or a pipe does not.
 bool HasModemLines(int fd) {
@@ -117,12 +125,14 @@ struct PosixSerialLine::State {
   bool inputIsTty = false;
   bool modemLines = false;  // a real serial port, whose DCD is the carrier
   bool gone = false;   // the peer hung up; sticky until the next Open
+  bool tookBytes = true;  // since the last wait for room
   std::string received;
   size_t next = 0;     // first unread byte of received
   std::vector<SavedSettings> saved;
 
   void MakeRaw(int fd, const WantedSettings& wanted);
   void Pull();
+  void DiscardQueued();
 };
 
 void PosixSerialLine::State::MakeRaw(int fd, const WantedSettings& wanted) {
@@ -152,23 +162,47 @@ void PosixSerialLine::State::MakeRaw(int fd, const WantedSettings& wanted) {
   if (tcsetattr(fd, TCSANOW, &raw) != 0) RaiseRunTimeError(ErrorCodeForErrno(errno));
 }
 
-// Moves what the kernel holds into the receive buffer; notes a hung-up peer.
+// Moves what the kernel holds into the receive buffer, up to kReadAhead
+// unread; notes a hung-up peer at once, however much input is queued.
 void PosixSerialLine::State::Pull() {
   char chunk[4096];
-  while (!gone) {
-    pollfd p{inFd, POLLIN, 0};
+  while (!gone && received.size() - next < kReadAhead) {
+    pollfd p{inFd, POLLIN | POLLRDHUP, 0};
     if (poll(&p, 1, 0) <= 0) return;
-    ssize_t n = (p.revents & POLLIN) ? read(inFd, chunk, sizeof chunk) : 0;
+    if (p.revents & kHangUpEvents) {
+      gone = true;
+      return;
+    }
+    size_t room = std::min(sizeof chunk, kReadAhead - (received.size() - next));
+    ssize_t n = read(inFd, chunk, room);
     if (n > 0) {
       received.append(chunk, n);
-      if (n < static_cast<ssize_t>(sizeof chunk)) return;
+      if (n < static_cast<ssize_t>(room)) return;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) return;
     // A raw terminal reads 0 when it is merely empty; elsewhere 0 is end of file.
-    if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) || n < 0 || !inputIsTty) gone = true;
+    if (n < 0 || !inputIsTty) gone = true;
     return;
+  }
+}
+
+// Reads away what the kernel holds now on a line tcflush cannot empty (a
+// socket, a pipe); what arrives meanwhile is left for the door.
+void PosixSerialLine::State::DiscardQueued() {
+  int queued = 0;
+  if (ioctl(inFd, FIONREAD, &queued) != 0) return;
+  char chunk[4096];
+  while (queued > 0) {
+    ssize_t n = read(inFd, chunk, std::min(sizeof chunk, static_cast<size_t>(queued)));
+    if (n > 0) {
+      queued -= static_cast<int>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;
+    }
   }
 }
 
@@ -257,6 +291,7 @@ bool PosixSerialLine::Send(std::string_view bytes) {
     ssize_t n = write(state_->outFd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(n);
+      state_->tookBytes = true;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -264,12 +299,13 @@ bool PosixSerialLine::Send(std::string_view bytes) {
       state_->gone = true;  // EPIPE, EIO: the peer is gone
       break;
     }
-    // The line is full: wait for room, a hang-up signal or a lost carrier.
-    pollfd p[2] = {{state_->outFd, POLLOUT, 0}, {SignalFd(), POLLIN, 0}};
-    int ready = poll(p, p[1].fd >= 0 ? 2 : 1, kSendWaitMs);
-    if (ready < 0 && errno != EINTR) state_->gone = true;
-    if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) state_->gone = true;
-    if (ready == 0 && !CarrierPresent()) return false;
+    // The line is full: wait for room, a lost carrier or an event that ends
+    // the call, for which the rest is dropped.
+    int events = WaitForRoom(state_->outFd, state_->tookBytes);
+    state_->tookBytes = false;
+    if (events < 0) return false;
+    if (events & (POLLHUP | POLLERR | POLLNVAL)) state_->gone = true;
+    if (events == 0 && !CarrierPresent()) return false;
   }
   return bytes.empty();
 }
@@ -295,7 +331,14 @@ int PosixSerialLine::ReadByte() {
 
 void PosixSerialLine::FlushInput() {
   if (state_ == nullptr) return;
-  if (state_->inputIsTty) tcflush(state_->inFd, TCIFLUSH);
+  state_->received.clear();
+  state_->next = 0;
+  if (state_->inputIsTty) {
+    tcflush(state_->inFd, TCIFLUSH);
+  } else {
+    state_->DiscardQueued();
+  }
+  // What came meanwhile goes too; a hang-up among it is noted.
   state_->Pull();
   state_->received.clear();
   state_->next = 0;
@@ -309,8 +352,8 @@ bool PosixSerialLine::CarrierPresent() {
     return (bits & TIOCM_CD) != 0;
   }
   // No modem lines (pty, socket, pipe): present until the peer hangs up.
-  pollfd p{state_->inFd, POLLIN, 0};
-  if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) state_->gone = true;
+  pollfd p{state_->inFd, POLLIN | POLLRDHUP, 0};
+  if (poll(&p, 1, 0) > 0 && (p.revents & kHangUpEvents)) state_->gone = true;
   return !state_->gone;
 }
 

@@ -35,4 +35,8 @@ void RealClock::BlockOn(std::span<const int> fds, double seconds) {
   PollForInput(fds, seconds);
 }
 
+int RealClock::BlockOnRoom(int fd, std::span<const int> inputs, double seconds) {
+  return PollForRoom(fd, inputs, seconds);
+}
+
 }  // namespace lintel

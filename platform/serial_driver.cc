@@ -38,10 +38,11 @@ void SerialSend(std::string_view bytes) {
 void SerialFlushOutput() {
   if (!portOpen || gathered.empty()) return;
   // Cleared whatever the outcome: a line that lost its carrier takes nothing
-  // more, as each send to it used to find.
+  // more, as each send to it used to find, and a send that gave up for an
+  // event ending the call drops the rest.
   bool written = Line().Send(gathered);
   gathered.clear();
-  if (!written) RaiseCarrierEvent();
+  if (!written && !Line().CarrierPresent()) RaiseCarrierEvent();
 }
 
 bool SerialHasInput() {

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/events.h"
 #include "platform/serial_driver.h"
 #include "platform/services.h"
+#include "platform/state_reset.h"
 
 namespace lintel {
 
@@ -17,6 +19,19 @@ namespace {
 // Deadlines such as the idle limit are passed only once the clock is beyond
 // them, so a wait for one ends a moment after it.
 constexpr double kPastDeadline = 0.005;
+
+// A send waiting for room looks at the carrier and the endings this often.
+constexpr double kRoomCheckSeconds = 1;
+
+struct SendWaits {
+  double stalledSince = 0;  // when the line last took bytes
+  // A send gave up and the line has taken nothing since: later sends give up
+  // at once, so the handler that ends the call is not held up on the way.
+  bool gaveUp = false;
+  double deadline = std::numeric_limits<double>::infinity();  // no send waits past it
+};
+SendWaits sendWaits;
+const StateReset sendWaitsReset{ToDefaults(sendWaits)};
 
 Clock& TheClock() { return *CurrentServices().clock; }
 
@@ -72,6 +87,45 @@ void PollForInput(std::span<const int> fds, double seconds) {
   }
   int timeout = seconds <= 0 ? 0 : static_cast<int>(std::ceil(seconds * 1000));
   poll(polled.data(), polled.size(), timeout);
+}
+
+int PollForRoom(int fd, std::span<const int> inputs, double seconds) {
+  std::vector<pollfd> polled{pollfd{fd, POLLOUT, 0}};
+  for (int input : inputs) {
+    if (input >= 0) polled.push_back(pollfd{input, POLLIN, 0});
+  }
+  int timeout = seconds <= 0 ? 0 : static_cast<int>(std::ceil(seconds * 1000));
+  if (poll(polled.data(), polled.size(), timeout) < 0) return 0;
+  return polled[0].revents;
+}
+
+int WaitForRoom(int fd, bool tookBytes) {
+  Clock& clock = TheClock();
+  if (tookBytes) {
+    sendWaits.stalledSince = clock.Monotonic();
+    sendWaits.gaveUp = false;
+  }
+  auto giveUp = [&clock] {
+    double now = clock.Monotonic();
+    sendWaits.gaveUp = sendWaits.gaveUp || now >= sendWaits.deadline ||
+                       CallEndingDue(now - sendWaits.stalledSince);
+    return sendWaits.gaveUp;
+  };
+  if (giveUp()) return -1;
+  double seconds = std::min(kRoomCheckSeconds, sendWaits.deadline - clock.Monotonic());
+  // A timer already due waits for the next step; only one still to come
+  // shortens the wait.
+  if (double timer = SecondsUntilTimer(); timer > 0) seconds = std::min(seconds, timer);
+  LocalConsole* console = CurrentServices().console;
+  const int inputs[] = {SignalFd(), console != nullptr ? console->InputFd() : -1};
+  int events = clock.WaitForRoom(fd, inputs, seconds);
+  PumpKeyboard();
+  return giveUp() ? -1 : events;
+}
+
+void LimitSendWaits(double seconds) {
+  sendWaits.deadline = TheClock().Monotonic() + seconds;
+  sendWaits.gaveUp = false;
 }
 
 }  // namespace lintel

@@ -25,8 +25,26 @@ bool WaitForLocalKey(double seconds);
 // call before the child starts, as it did when every send was written.
 void PrepareForChild();
 
-// The real clock's wait: blocks until one of fds (those below 0 skipped) is
-// readable, a signal arrives or the time is up.
+// A send that finds the caller's line full waits here for room on fd, up
+// to a second at a time and never past the event timer, waking also for a
+// hang-up signal and a local key (trapped keys become events; no handler
+// runs inside a send). tookBytes: the line took bytes since its last wait
+// (a line just opened counts as having taken them). fd's poll events (0
+// when it had none), or -1 when the send should give up and drop the rest:
+// an event that ends the call is due (CallEndingDue, given how long the line
+// has taken nothing), or the time the call's end allows its sends is spent.
+// Once a send gave up, the next ones give up at once until the line takes
+// bytes again or the way out starts (LimitSendWaits).
+int WaitForRoom(int fd, bool tookBytes);
+
+// The call is ending: from now on its sends wait for room at most seconds
+// in all (its goodbye is tried anew), so a caller who stopped reading
+// cannot hold the way out.
+void LimitSendWaits(double seconds);
+
+// The real clock's waits: block until one of fds (those below 0 skipped) is
+// readable, or fd has room, a signal arrives or the time is up.
 void PollForInput(std::span<const int> fds, double seconds);
+int PollForRoom(int fd, std::span<const int> inputs, double seconds);
 
 }  // namespace lintel

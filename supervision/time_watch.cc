@@ -9,9 +9,11 @@
 #include "dropfiles/caller_record.h"
 #include "lifecycle/door_shutdown.h"
 #include "platform/events.h"
+#include "platform/keys.h"
 #include "platform/machine_helpers.h"
 #include "platform/serial_driver.h"
 #include "platform/services.h"
+#include "platform/state_reset.h"
 #include "platform/time_of_day.h"
 #include "supervision/status_line.h"
 #include "supervision/supervision_state.h"
@@ -27,6 +29,11 @@ struct ResetWindow {
   double to;  // both ends included
 };
 constexpr ResetWindow kResetWindows[] = {{50, 55}, {110, 115}};
+
+// A send gave up for the idle limit: the idle check ends the call, though
+// the input that runs it starts its idle clock afresh.
+bool idleLimitReachedInSend = false;
+const StateReset idleInSendReset{[] { idleLimitReachedInSend = false; }};
 
 // Seconds since lastKeyTime on the clock of the day, across midnight.
 double IdleSeconds(float lastKeyTime) {
@@ -112,13 +119,26 @@ void CheckIdleTime(const float& lastKeyTime) {
   double idle = IdleSeconds(lastKeyTime);
   supervisionState.idleLimitSeconds = EffectiveIdleLimit();
   int16_t limit = supervisionState.idleLimitSeconds;
-  if (idle > limit) {
+  if (idle > limit || idleLimitReachedInSend) {
     NewLines(2);
     Print(TimeoutMessage(limit), 12, 0, {.lineEnd = 1, .centre = 1, .beep = 1});
     WaitSeconds(3);
     ExitDoor("Y", "the keyboard was idle");
   }
   if (InResetWindow(idle) && RemoteCall()) ResetSerialPort();
+}
+
+bool CallEndingEventDue(double secondsWithoutRoom) {
+  if (KeyTrapPending(kKeyF8) || idleLimitReachedInSend) return true;
+  if (TimerDue()) {
+    UpdateTimeLeft();
+    if (callerRecord.timeLeftMinutes < 2) return true;
+  }
+  const double limit = EffectiveIdleLimit();
+  if (secondsWithoutRoom > limit && IdleSeconds(supervisionState.lastKeyTime) > limit) {
+    idleLimitReachedInSend = true;
+  }
+  return idleLimitReachedInSend;
 }
 
 double SecondsUntilIdleWatch(float lastKeyTime) {

@@ -23,4 +23,11 @@ void CheckIdleTime(const float& lastKeyTime);
 // clock is beyond it, so a sleeper adds a moment.
 double SecondsUntilIdleWatch(float lastKeyTime);
 
+// The call's ending test (SetCallEndingTest): true when the timer's check is
+// due with a minute or less left, the sysop's F8 waits, or the idle limit
+// has passed both since the last key and in the send's wait for room (a
+// caller reading slowly through a long listing is not idle). Once it has
+// said so for the idle limit, the next idle check ends the call.
+bool CallEndingEventDue(double secondsWithoutRoom);
+
 }  // namespace lintel

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -156,6 +157,76 @@ TEST_F(SocketLinesTest, TcpLineConnectsToTheHostsServerAndCarriesPlainBytes) {
   line.Close();
   EXPECT_EQ(ReadFd(host, 1), "");
   close(host);
+}
+
+size_t KernelQueued(int fd) {
+  int queued = 0;
+  return ioctl(fd, FIONREAD, &queued) == 0 ? static_cast<size_t>(queued) : 0;
+}
+
+// The caller's end of a tcp: line whose keys wait in the door's kernel.
+struct TypingCaller {
+  Server server;
+  int host = -1;
+
+  explicit TypingCaller(PosixSerialLine& line) {
+    setenv("LINTEL_COM1", server.Setting().c_str(), 1);
+    OpenPort1(line);
+    host = server.Accept();
+  }
+  ~TypingCaller() {
+    if (host >= 0) close(host);
+  }
+  // Types count keys and waits until they have all reached the line's kernel.
+  bool TypeAhead(PosixSerialLine& line, size_t count) {
+    const int room = static_cast<int>(4 * count);
+    setsockopt(line.InputFd(), SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+    const std::string keys(count, '9');
+    if (write(host, keys.data(), keys.size()) != static_cast<ssize_t>(count)) return false;
+    for (int waits = 0; waits < 500 && KernelQueued(line.InputFd()) < count; ++waits) usleep(1000);
+    return KernelQueued(line.InputFd()) == count;
+  }
+  void HangUp() {
+    close(host);
+    host = -1;
+  }
+};
+
+constexpr size_t kTypedAhead = 256 * 1024;
+
+TEST_F(SocketLinesTest, TypedAheadKeysAreTakenAtMost64KBAheadAndAFlushDropsTheKernelsPartToo) {
+  PosixSerialLine line;
+  TypingCaller caller(line);
+  ASSERT_GE(caller.host, 0);
+  ASSERT_TRUE(caller.TypeAhead(line, kTypedAhead));
+
+  ASSERT_TRUE(line.HasInput());
+  size_t taken = 0;
+  while (line.HasBufferedInput() && line.ReadByte() == '9') ++taken;
+  EXPECT_GT(taken, 0u);
+  EXPECT_LE(taken, 65536u) << "more than 64 KB was taken ahead of the door";
+  EXPECT_EQ(KernelQueued(line.InputFd()), kTypedAhead - taken);
+
+  line.FlushInput();
+  EXPECT_FALSE(line.HasBufferedInput());
+  EXPECT_EQ(KernelQueued(line.InputFd()), 0u) << "the kernel's queue was left";
+  EXPECT_TRUE(line.CarrierPresent());
+}
+
+// However much input waits in the kernel, a closed connection is seen at
+// the first look, not once the door has read its way to the end.
+TEST_F(SocketLinesTest, AHangUpBehindQueuedInputIsCarrierLossAtOnce) {
+  PosixSerialLine line;
+  TypingCaller caller(line);
+  ASSERT_GE(caller.host, 0);
+  ASSERT_TRUE(caller.TypeAhead(line, kTypedAhead));
+  ASSERT_TRUE(line.HasInput());
+  caller.HangUp();
+  pollfd p{line.InputFd(), POLLRDHUP, 0};
+  ASSERT_EQ(poll(&p, 1, 5000), 1);
+
+  EXPECT_GT(KernelQueued(line.InputFd()), kTypedAhead / 2);
+  EXPECT_FALSE(line.CarrierPresent());
 }
 
 TEST_F(SocketLinesTest, TcpLineThatCannotConnectIsADeviceError) {

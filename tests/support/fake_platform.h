@@ -89,6 +89,12 @@ class FakeClock : public Clock {
   // Nothing arrives on its own: time runs to the deadline or to the next
   // scheduled action, whichever is first.
   void BlockOn(std::span<const int> fds, double seconds) override;
+  // The same for a send's wait: the line is never found to have room, so a
+  // real line that is full waits again.
+  int BlockOnRoom(int, std::span<const int> inputs, double seconds) override {
+    BlockOn(inputs, seconds);
+    return 0;
+  }
 
  private:
   LocalTime start_;

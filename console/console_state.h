@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "console/caller_escapes.h"
+
 namespace lintel {
 
 inline constexpr char Esc = 27;
@@ -21,6 +23,8 @@ struct ConsoleState {
   std::string lastAnswer;
   int16_t inputNoLineEnd = 0;
   int16_t chatActive = 0;
+  // Kept from one input to the next: a sequence may straddle them.
+  CallerEscape callerEscape = CallerEscape::None;
 };
 
 extern ConsoleState consoleState;

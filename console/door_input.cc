@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "console/caller_escapes.h"
 #include "console/console_state.h"
 #include "console/door_print.h"
 #include "console/line_editor.h"
@@ -90,7 +91,7 @@ void DoorInput(int16_t& maxLength, int16_t& timeLimit, int16_t& fg, int16_t& bg)
     if (CallerOnLine()) {
       if (int code = SerialReadChar(); code != 0) {
         keyTaken = true;
-        end = CallerKey(code, maxLength, fg, bg);
+        if (CallerKeyOutsideEscape(consoleState.callerEscape, code)) end = CallerKey(code, maxLength, fg, bg);
       }
     }
     if (end == InputEnd::None) {

@@ -8,9 +8,11 @@ namespace {
 
 constexpr int16_t kRightMargin = 80;
 constexpr int kBackspace = 8;
+// What most terminals of today send for Backspace.
+constexpr int kDelete = 127;
 constexpr int kEnter = 13;
 constexpr int kFirstPrintable = 31;
-constexpr int kLastPrintable = 127;
+constexpr int kLastPrintable = 126;
 constexpr int16_t kSysopWrapFg = 11;
 
 // Shows text at the cursor exactly as typed, markup included.
@@ -69,7 +71,7 @@ bool Printable(int code) { return code >= kFirstPrintable && code <= kLastPrinta
 
 KeyEdit EditLine(LineInProgress& line, int code, Typist typist, int16_t maxLength,
                  const PrintTarget& target, ScreenModel& screen) {
-  if (code == kBackspace) return EraseLast(line, target, screen);
+  if (code == kBackspace || code == kDelete) return EraseLast(line, target, screen);
   if (code == kEnter) return KeyEdit{"", InputEnd::LineEnd};
   if (Printable(code)) {
     return EchoAndAppend(line, static_cast<char>(code), typist, maxLength, target, screen);

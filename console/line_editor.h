@@ -34,10 +34,11 @@ struct KeyEdit {
   InputEnd end = InputEnd::None;
 };
 
-// The codes an input takes into the answer: 31 to 127.
+// The codes an input takes into the answer: 31 to 126.
 bool Printable(int code);
 
-// Applies one key code to the line: backspace takes the last character back
+// Applies one key code to the line: backspace (8, or 127 as most terminals
+// send it) takes the last character back
 // on both screens, ENTER ends the line, a printable code is echoed as typed
 // and added (at the right margin the word being typed moves to the next row
 // and ends the input; maxLength above 0 ends it once the answer is that

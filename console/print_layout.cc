@@ -167,7 +167,8 @@ std::string LayOutPrint(PrintRequest& print, Cursor& cursor, const PrintTarget& 
   } else {
     cursor.column = static_cast<int16_t>(std::min(cursor.column + length, 80));
   }
-  if (print.blink != 0) toCaller += "\x1b[0m";
+  // A plain terminal got no sequence to switch off.
+  if (print.blink != 0 && target.ansi) toCaller += "\x1b[0m";
   screen.SetColor(15, 0);
   return toCaller;
 }

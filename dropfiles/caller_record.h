@@ -42,7 +42,6 @@ struct CallerRecord {
   int16_t timeCreditMinutes = 0;
   int16_t doorsOpened = 0;
   int16_t messagesLeft = 0;
-  int16_t messagesRead = 0;
   std::string userComment;
   std::string expirationDate;
   std::string lastFileScanDate;
@@ -69,7 +68,6 @@ struct CallerRecord {
   std::string baudText;
   std::string dorinfoBaudText;
   std::string parityText;
-  int16_t dataBits = 0;
   bool localMode = false;  // the drop file calls the call local
   // A call its drop file calls local that is served on a line all the same,
   // as a remote call is: hosts write "local" for remote callers on the
@@ -154,6 +152,12 @@ struct CallerRecord {
   int16_t sfdoorsLine26 = 0;
   std::string dorinfoLine13;
   std::vector<std::string> door32Lines;  // every line as read, for the write-back
+  // How many of its format's lines a text drop file held (DOOR.SYS 31 or
+  // 52, CALLINFO.BBS 30 to 36, CHAIN.TXT 21 or 30, DORINFOx.DEF 12 or 13),
+  // and the lines after the last one its format defines, as read: the
+  // write-back puts back as many and these after them.
+  size_t layoutLinesRead = 0;
+  std::vector<std::string> linesAfterLayout;
 
   // The caller's line as DOOR32.SYS hands it over: its comm type (0 local, 1
   // serial, 2 telnet) and the descriptor inherited from the host (0 standard

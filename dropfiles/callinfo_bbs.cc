@@ -78,15 +78,6 @@ int16_t PortForName(const std::string& line) {
   return 0;
 }
 
-// Whether the file goes on to optional line n: it may end after any line
-// from the last fixed one on, and asking reads no further than line n - 1.
-bool GoesOnTo(DropFileLines& lines, size_t n) {
-  for (size_t k = kLockedRate; k <= n; ++k) {
-    if (!lines.Has(k)) return false;
-  }
-  return true;
-}
-
 // A rate without a code goes back as is.
 std::string CodeForRate(const std::string& rate) {
   for (int code = 0; code < 6; ++code) {
@@ -145,24 +136,25 @@ void ReadCallinfoBbs() {
   if (r.comPort == 0) r.connectRate = "LOCAL";
   r.birthDate = lines.Line(kBirthDate);
 
-  r.nodeNumber = 1;
-  if (GoesOnTo(lines, kLockedRate)) r.lockedRate = lines.Line(kLockedRate);
-  if (GoesOnTo(lines, kLine32)) r.callinfoLine32 = lines.Line(kLine32);
-  if (GoesOnTo(lines, kConnection)) r.callinfoConnectText = lines.Line(kConnection);
+  // The file may end after any line from the last fixed one on.
+  r.layoutLinesRead = kBirthDate;
+  while (r.layoutLinesRead < kCallinfoLines && lines.Has(r.layoutLinesRead + 1)) ++r.layoutLinesRead;
+  auto optional = [&](size_t n) { return n <= r.layoutLinesRead ? lines.Line(n) : std::string(); };
+  r.lockedRate = optional(kLockedRate);
+  r.callinfoLine32 = optional(kLine32);
+  r.callinfoConnectText = optional(kConnection);
   // The connection line counts only when another line follows it.
-  if (GoesOnTo(lines, kLine34) && r.callinfoConnectText.find("MNP") != std::string::npos) {
-    r.errorCorrecting = true;
-  }
-  if (GoesOnTo(lines, kLine34)) r.callinfoLine34 = lines.Line(kLine34);
-  if (GoesOnTo(lines, kNodeNumber)) r.nodeNumber = TextToInt16(lines.Line(kNodeNumber));
-  if (GoesOnTo(lines, kLine36)) r.callinfoLine36 = lines.Line(kLine36);
+  r.errorCorrecting = r.layoutLinesRead >= kLine34 && r.callinfoConnectText.find("MNP") != std::string::npos;
+  r.callinfoLine34 = optional(kLine34);
+  r.nodeNumber = r.layoutLinesRead >= kNodeNumber ? TextToInt16(lines.Line(kNodeNumber)) : 1;
+  r.callinfoLine36 = optional(kLine36);
+  r.linesAfterLayout = lines.Rest();
   file.Close();
   r.statusLineOn = true;
 }
 
 void WriteCallinfoBbs() {
   const CallerRecord& r = callerRecord;
-  // All 36 lines, the optional ones too, whatever the host wrote.
   std::array<std::string, kCallinfoLines + 1> line;  // line[1] to line[36]
   line[kUserName] = r.userName;
   line[kRateCode] = CodeForRate(r.connectRate);
@@ -200,7 +192,9 @@ void WriteCallinfoBbs() {
   line[kLine34] = r.callinfoLine34;
   line[kNodeNumber] = NumberText(r.nodeNumber);
   line[kLine36] = r.callinfoLine36;
-  WriteDropFileLines(DropFileOpenPath(), {line.begin() + 1, line.end()});
+  // As many optional lines as the host wrote: a line 34 added to a file
+  // that had none would make its line 33 count on the next read.
+  WriteDropFileLines(DropFileOpenPath(), LinesBack(line, r.layoutLinesRead, r.linesAfterLayout));
 }
 
 }  // namespace lintel

@@ -98,7 +98,8 @@ void ReadChainTxt() {
   r.comPort = TextToInt16(r.comPortText);
 
   // The optional block comes whole: once it starts, all of it must be there.
-  if (lines.Has(kBbsName)) {
+  r.layoutLinesRead = lines.Has(kBbsName) ? kChainLines : kComPort;
+  if (r.layoutLinesRead == kChainLines) {
     r.bbsName = lines.Line(kBbsName);
     r.chainSysopText = lines.Line(kSysopName);
     r.logonSecond = CarriedInt32(kLogonSecond, lines.Line(kLogonSecond));
@@ -109,6 +110,7 @@ void ReadChainTxt() {
     r.downloads = TextToInt16(lines.Line(kDownloads));
     r.parityText = lines.Line(kParity);
   }
+  r.linesAfterLayout = lines.Rest();
   file.Close();
   r.statusLineOn = true;
   r.nodeNumber = 1;
@@ -151,7 +153,8 @@ void WriteChainTxt() {
   line[kDownloadKTotal] = CarriedNumberWithBlank(kDownloadKTotal, r.downloadKTotal);
   line[kDownloads] = NumberWithBlank(r.downloads);
   line[kParity] = r.parityText;
-  WriteDropFileLines(DropFileOpenPath(), {line.begin() + 1, line.end()});
+  // A file without the optional block goes back without it.
+  WriteDropFileLines(DropFileOpenPath(), LinesBack(line, r.layoutLinesRead, r.linesAfterLayout));
 }
 
 }  // namespace lintel

@@ -1,11 +1,14 @@
 #include "dropfiles/door_sys.h"
 
 #include <array>
+#include <cctype>
 #include <string>
 
 #include "dropfiles/caller_record.h"
+#include "dropfiles/drop_file_lines.h"
 #include "dropfiles/drop_file_readers.h"
 #include "dropfiles/drop_file_text.h"
+#include "dropfiles/text_reader_steps.h"
 #include "platform/files.h"
 #include "platform/text_helpers.h"
 
@@ -71,6 +74,8 @@ enum DoorSysLine : size_t {
 };
 
 constexpr size_t kDoorSysLines = 52;
+// The original layout, which some hosts still write: lines 1 to 31 alone.
+constexpr size_t kOriginalDoorSysLines = 31;
 constexpr int64_t kShortestDoorSys = 12;
 
 // A flag line counts only as exactly "Y": a lower-case y is false.
@@ -89,6 +94,22 @@ int16_t PortNumber(const std::string& line) {
 
 std::string FlagText(bool on) { return on ? "Y" : "N"; }
 
+// Two digits, a separator, two digits, the same separator and two digits.
+bool TwoDigitDate(const std::string& line) {
+  auto digits = [&line](size_t at) { return std::isdigit(static_cast<unsigned char>(line[at])) &&
+                                            std::isdigit(static_cast<unsigned char>(line[at + 1])); };
+  return line.size() == 8 && digits(0) && digits(3) && digits(6) && line[2] == line[5] &&
+         (line[2] == '/' || line[2] == '-' || line[2] == '.');
+}
+
+// A two-digit date becomes mm-dd-yy, whatever its separator; any other
+// line (a four-digit year, a blank, a host's word for a first call) is
+// kept as the host wrote it.
+std::string LastCallDate(const std::string& line) {
+  if (!TwoDigitDate(line)) return line;
+  return line.substr(0, 2) + "-" + line.substr(3, 2) + "-" + line.substr(6, 2);
+}
+
 }  // namespace
 
 void ReadDoorSys() {
@@ -100,7 +121,12 @@ void ReadDoorSys() {
   std::array<std::string, kDoorSysLines + 1> line;  // line[1] to line[52]
   {
     TextFileReader file(DropFileOpenPath());
-    for (size_t n = 1; n <= kDoorSysLines; ++n) line[n] = Trim(file.NextLine());
+    for (size_t n = 1; n <= kOriginalDoorSysLines; ++n) line[n] = Trim(file.NextLine());
+    // A file that ends at line 31 has the original layout; any longer one
+    // holds all 52 lines, and the lines after them go back as they came.
+    r.layoutLinesRead = file.AtEnd() ? kOriginalDoorSysLines : kDoorSysLines;
+    for (size_t n = kOriginalDoorSysLines + 1; n <= r.layoutLinesRead; ++n) line[n] = Trim(file.NextLine());
+    for (std::string after; file.ReadLine(after);) r.linesAfterLayout.push_back(after);
   }
 
   r.comPortText = line[kComPort];
@@ -110,9 +136,6 @@ void ReadDoorSys() {
   // call, whatever the rate line says.
   r.connectRate = r.comPort == 0 ? "LOCAL" : line[kBaud];
   r.parityText = line[kParity];
-  // Only the leading digits: "7E1" read as a number would be 7 x 10.
-  const std::string& parity = line[kParity];
-  r.dataBits = CarriedInt16(kParity, parity.substr(0, parity.find_first_not_of("0123456789")));
   r.nodeNumber = TextToInt16(line[kNodeNumber]);
   r.lockedRate = line[kLockedRate];
   r.statusLineOn = Flag(line[kStatusLine]);
@@ -126,9 +149,7 @@ void ReadDoorSys() {
   r.password = line[kPassword];
   r.securityLevel = TextToInt32(line[kSecurityLevel]);
   r.timesOn = TextToInt16(line[kTimesOn]);
-  // mm?dd?yy or mm?dd?yyyy, whatever the separator: always mm-dd-yy.
-  const std::string& date = line[kLastCallDate];
-  r.lastCallDate = Mid(date, 1, 2) + "-" + Mid(date, 4, 2) + "-" + Right(date, 2);
+  r.lastCallDate = LastCallDate(line[kLastCallDate]);
   r.doorSysSecondsLeftText = line[kSecondsLeft];
   r.timeLeftAtEntry = TextToInt16(line[kMinutesLeft]);
   r.graphicsText = line[kGraphics];
@@ -167,6 +188,8 @@ void ReadDoorSys() {
   r.userComment = line[kComment];
   r.doorsOpened = CarriedInt16(kDoorsOpened, line[kDoorsOpened]);
   r.messagesLeft = CarriedInt16(kMessagesLeft, line[kMessagesLeft]);
+  // The original layout has no logon time: the call began as the door started.
+  if (r.layoutLinesRead == kOriginalDoorSysLines) SetLogonFromClock();
 }
 
 void WriteDoorSys() {
@@ -174,7 +197,7 @@ void WriteDoorSys() {
   std::array<std::string, kDoorSysLines + 1> line;  // line[1] to line[52]
   line[kComPort] = r.comPortText;
   line[kBaud] = r.baudText;
-  line[kParity] = CarriedNumberText(kParity, r.dataBits);
+  line[kParity] = r.parityText;
   line[kNodeNumber] = NumberText(r.nodeNumber);
   line[kLockedRate] = r.lockedRate;
   line[kStatusLine] = FlagText(r.statusLineOn);
@@ -224,7 +247,7 @@ void WriteDoorSys() {
   line[kComment] = r.userComment;
   line[kDoorsOpened] = CarriedNumberText(kDoorsOpened, r.doorsOpened);
   line[kMessagesLeft] = CarriedNumberText(kMessagesLeft, r.messagesLeft);
-  WriteDropFileLines(DropFileOpenPath(), {line.begin() + 1, line.end()});
+  WriteDropFileLines(DropFileOpenPath(), LinesBack(line, r.layoutLinesRead, r.linesAfterLayout));
 }
 
 }  // namespace lintel

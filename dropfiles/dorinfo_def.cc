@@ -79,7 +79,9 @@ void ReadDorinfoDef() {
   r.securityLevel = TextToInt32(lines.Line(kSecurityLevel));
   r.timeLeftAtEntry = TextToInt16(lines.Line(kMinutesLeft));
   r.userName = r.firstName + " " + r.lastName;
-  if (lines.Has(kLine13)) r.dorinfoLine13 = lines.Line(kLine13);
+  r.layoutLinesRead = lines.Has(kLine13) ? kLine13 : kMinutesLeft;
+  if (r.layoutLinesRead == kLine13) r.dorinfoLine13 = lines.Line(kLine13);
+  r.linesAfterLayout = lines.Rest();
   file.Close();
 
   r.nodeNumber = NodeOfFileName(r.dropFilePath);
@@ -107,8 +109,7 @@ void WriteDorinfoDef() {
   line[kMinutesLeft] = NumberWithBlank(r.timeLeftMinutes);
   line[kLine13] = r.dorinfoLine13;
   // A file read without line 13 goes back without it.
-  if (r.dorinfoLine13.empty()) line.pop_back();
-  WriteDropFileLines(DropFileOpenPath(), {line.begin() + 1, line.end()});
+  WriteDropFileLines(DropFileOpenPath(), LinesBack(line, r.layoutLinesRead, r.linesAfterLayout));
 }
 
 }  // namespace lintel

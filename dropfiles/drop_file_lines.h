@@ -4,6 +4,7 @@
 // that ends early fails at the line it lacks.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,17 @@ class DropFileLines {
   std::string Line(size_t n);
   // Whether the file goes on to line n, having read the lines before it.
   bool Has(size_t n);
+  // The lines after the last one read, to the end of the file.
+  std::vector<std::string> Rest();
 
  private:
   TextFileReader& file_;
   std::vector<std::string> read_;
 };
+
+// What a writer puts back: lines 1 to count of its table (index 0 unused),
+// then after, the lines the host wrote after its format's last.
+std::vector<std::string> LinesBack(std::span<const std::string> table, size_t count,
+                                   const std::vector<std::string>& after);
 
 }  // namespace lintel

@@ -65,8 +65,6 @@ constexpr size_t kLastConference = 226;    // int16
 constexpr size_t kTotalBytesDownloaded = 228;  // int32
 constexpr size_t kTotalBytesUploaded = 232;    // int32
 constexpr size_t kDeleteFlag = 236;        // byte code
-constexpr size_t kMessagesRead = 250;      // int32
-constexpr size_t kMessagesLeft = 254;      // int32
 }  // namespace users_sys
 
 // The users file, one record per caller by record number; only read.

@@ -140,9 +140,6 @@ void TakeUsersSysFields() {
   r.totalBytesDownloaded = GetInt32(record, kTotalBytesDownloaded);
   r.totalBytesUploaded = GetInt32(record, kTotalBytesUploaded);
   r.deleteFlag = GetByte(record, kDeleteFlag);
-  // 32-bit counters of which the door keeps the low 16 bits.
-  r.messagesRead = static_cast<int16_t>(GetInt32(record, kMessagesRead));
-  r.messagesLeft = static_cast<int16_t>(GetInt32(record, kMessagesLeft));
 }
 
 const char* FlagText(bool on) { return on ? "-1" : " 0"; }
@@ -191,6 +188,9 @@ std::string PcboardSysRecord() {
   return record;
 }
 
+// The USERS.SYS record as read, with what the call changed put back in;
+// every other byte (the host's 32-bit message counters among them) stays as
+// the host wrote it.
 std::string UsersSysRecord() {
   using namespace users_sys;
   const CallerRecord& r = callerRecord;
@@ -209,8 +209,6 @@ std::string UsersSysRecord() {
   PutInt32(record, kTotalBytesDownloaded, r.totalBytesDownloaded);
   PutInt32(record, kTotalBytesUploaded, r.totalBytesUploaded);
   PutByte(record, kDeleteFlag, ByteCode(r.deleteFlag));
-  PutInt32(record, kMessagesRead, r.messagesRead);
-  PutInt32(record, kMessagesLeft, r.messagesLeft);
   return record;
 }
 

@@ -115,6 +115,7 @@ void ReadSfdoorsDat() {
   r.downloadKTotal = CarriedDouble(kDownloadKTotal, lines.Line(kDownloadKTotal));
   r.homePhone = lines.Line(kHomePhone);
   r.city = lines.Line(kCity);
+  r.linesAfterLayout = lines.Rest();
   file.Close();
 }
 
@@ -154,7 +155,7 @@ void WriteSfdoorsDat() {
   line[kDownloadKTotal] = CarriedNumberText(kDownloadKTotal, r.downloadKTotal);
   line[kHomePhone] = r.homePhone;
   line[kCity] = r.city;
-  WriteDropFileLines(DropFileOpenPath(), {line.begin() + 1, line.end()});
+  WriteDropFileLines(DropFileOpenPath(), LinesBack(line, kSfdoorsLines, r.linesAfterLayout));
 }
 
 }  // namespace lintel

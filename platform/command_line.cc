@@ -47,8 +47,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   // ":": a missing argument is told apart, and getopt prints nothing itself.
   optind = 0;  // a full restart of getopt's state on every parse
   opterr = 0;
-  int code;
-  while (line.error.empty() && (code = getopt_long(argc, argv.data(), "-:", kLongOptions, nullptr)) != -1) {
+  while (line.error.empty()) {
+    // The word getopt takes up next: no letter is a short option, so an
+    // unknown one is always a word's first letter, named by its whole word.
+    const int word = optind == 0 ? 1 : optind;
+    const int code = getopt_long(argc, argv.data(), "-:", kLongOptions, nullptr);
+    if (code == -1) break;
     switch (code) {
       case kArgument: AddToTail(line, optarg); break;
       case kDropFile:
@@ -68,15 +72,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                      (optopt == kConsole ? " needs a value" : " needs a path");
         break;
       default:
-        // optopt is a short option's letter, a long option's code when it
-        // was given a value it takes none, and 0 for an unknown long option
-        // (the word before optind).
-        if (optopt > 0 && optopt < kDropFile) {
-          line.error = std::string("unknown option -") + static_cast<char>(optopt);
-        } else if (optopt >= kDropFile) {
+        // optopt is a long option's code when it was given a value it
+        // takes none; otherwise the option is unknown, short or long.
+        if (optopt >= kDropFile) {
           line.error = std::string("option ") + argv[optind - 1] + " takes no value";
         } else {
-          line.error = std::string("unknown option ") + argv[optind - 1];
+          line.error = std::string("unknown option ") + argv[word];
         }
         break;
     }

@@ -79,7 +79,8 @@ void DrawStatusFields() {
   Put(kInfoRow, 1, consoleState.ansiDetected ? "G" : "A", 0, 7);
   // The caller's line sends UTF-8: marked beside the terminal mark.
   if (!r.localMode && CallerGetsUtf8()) Put(kInfoRow, 2, "U", 0, 7);
-  Put(kInfoRow, 3, "(" + r.lastCallDate + ")  ", 0, 7);
+  // The date's field holds eight characters: a host's longer text is cut.
+  Put(kInfoRow, 3, "(" + r.lastCallDate.substr(0, 8) + ")  ", 0, 7);
   // The number in the parentheses has no source; it always shows 0.
   Put(kInfoRow, 15, "Sec(0)=" + std::to_string(r.securityLevel), 0, 7);
   column = Put(kInfoRow, 27, "Times On=" + TimesOnText(r.timesOn), 0, 7);

@@ -177,6 +177,60 @@ TEST_F(DoorInputTest, IdleClockFollowsPrintableCallerKeysAndEverySysopKey) {
   }
 }
 
+// What today's terminals send for the caller's arrows, function keys, Home,
+// End and the page keys.
+const char* const kCallerKeySequences[] = {
+    "\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",   "\x1b[15~", "\x1b[17~", "\x1b[18~",
+    "\x1b[19~", "\x1b[20~", "\x1b[21~", "\x1b[23~", "\x1b[24~", "\x1b[A",   "\x1b[B",
+    "\x1b[C",   "\x1b[D",   "\x1bOA",   "\x1b[H",   "\x1b[F",   "\x1b[1~",  "\x1b[4~",
+    "\x1b[5~",  "\x1b[6~",  "\x1b[[A",  "\x1b[[E",  "\x1b[1;5C",
+};
+
+// None of the caller's sequences is a key: not for the answer, not for the
+// menu's one-key choice, and never the sysop's arrows.
+TEST_F(DoorInputTest, TheCallersKeySequencesChangeNeitherAnswerNorTimeNorLevel) {
+  for (const char* sequence : kCallerKeySequences) {
+    SCOPED_TRACE(Visible(sequence));
+    consoleState.cursorRow = 5;
+    serial.incoming.clear();
+    serial.Type(std::string(sequence) + "2");
+    Input(1);
+    EXPECT_EQ(consoleState.lastAnswer, "2");
+
+    serial.Type(std::string("MY") + sequence + "FILE\r");
+    serial.TakeSent();
+    Input(0);
+    EXPECT_EQ(consoleState.lastAnswer, "MYFILE");
+    EXPECT_EQ(Visible(serial.sent), Visible("MYFILE\r\n"));
+    EXPECT_EQ(callerRecord.timeAdjustMinutes, 0);
+    EXPECT_EQ(callerRecord.securityLevel, 10);
+  }
+}
+
+TEST_F(DoorInputTest, ASequenceArrivingInPiecesIsDroppedWhole) {
+  clock.At(1, [&] { serial.Type("A\x1b"); });
+  clock.At(2, [&] { serial.Type("[1"); });
+  clock.At(3, [&] { serial.Type("5~B"); });
+  clock.At(4, [&] { serial.Type("\r"); });
+  Input(0);
+  EXPECT_EQ(consoleState.lastAnswer, "AB");
+
+  // One input ends (its time limit) inside a sequence; the next drops the rest.
+  serial.Type("\x1b[2");
+  Input(0, -1);
+  EXPECT_EQ(consoleState.lastAnswer, "-1");
+  serial.Type("4~C\r");
+  Input(0);
+  EXPECT_EQ(consoleState.lastAnswer, "C");
+}
+
+TEST_F(DoorInputTest, TheCallersDeleteCorrectsTheAnswer) {
+  serial.Type("MY FIXX\x7f\x7fLE.ZIP\r");
+  Input(0);
+  EXPECT_EQ(consoleState.lastAnswer, "MY FILE.ZIP");
+  EXPECT_EQ(Visible(serial.sent), Visible("MY FIXX\b \b\b \bLE.ZIP\r\n"));
+}
+
 // The timer handler is a plain function, so it reports through a global.
 std::vector<double> timerRuns;
 FakeClock* timerClock = nullptr;

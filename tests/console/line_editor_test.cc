@@ -56,8 +56,12 @@ TEST(LineEditorTest, AnswersAndEchoForEveryEndingAndKey) {
        .answer = "234", .received = "1\b \b234"},
       {.name = "backspace on an empty answer does nothing", .typed = "\bx\r", .answer = "x",
        .received = "x"},
-      {.name = "31 and 127 are printable, 30 and 0 are not", .typed = "\x1f\x1e\0\x7f\r"s,
-       .answer = "\x1f\x7f", .received = "\x1f\x7f"},
+      {.name = "31 and 126 are printable, 30 and 0 are not", .typed = "\x1f\x1e\0~\r"s,
+       .answer = "\x1f~", .received = "\x1f~"},
+      {.name = "127 erases as backspace does", .typed = "MY FIXX\x7f\x7fLE.ZIP\r",
+       .answer = "MY FILE.ZIP", .received = "MY FIXX\b \b\b \bLE.ZIP"},
+      {.name = "127 and backspace mixed, past the start", .typed = "ab\x7f\b\x7f\bc\r",
+       .answer = "c", .received = "ab\b \b\b \bc"},
       {.name = "ESC is ignored", .typed = "\x1b" "a\r", .answer = "a", .received = "a"},
       {.name = "markup characters are echoed as typed", .typed = "{a{@\r", .answer = "{a{@",
        .received = "{a{@"},
@@ -74,6 +78,18 @@ TEST(LineEditorTest, AnswersAndEchoForEveryEndingAndKey) {
     EXPECT_EQ(FakePlatformTest::Visible(typing.line.answer), FakePlatformTest::Visible(c.answer));
     EXPECT_EQ(FakePlatformTest::Visible(typing.received), FakePlatformTest::Visible(c.received));
     EXPECT_EQ(typing.end, c.end);
+  }
+}
+
+TEST(LineEditorTest, BothTypistsErase127AsBackspaceOnBothScreens) {
+  for (Typist typist : {Typist::Caller, Typist::Sysop}) {
+    SCOPED_TRACE(typist == Typist::Caller ? "caller" : "sysop");
+    Typing typing(1);
+    typing.Type("AB\x7f", typist);
+    EXPECT_EQ(typing.line.answer, "A");
+    EXPECT_EQ(typing.line.cursor.column, 2);
+    EXPECT_EQ(typing.screen.RowText(5).substr(0, 2), "A ");
+    EXPECT_EQ(typing.received, "AB\b \b");
   }
 }
 

@@ -47,6 +47,12 @@ TEST(PrintLayoutTest, CallerBytesForMarkupColourBlinkClampAndTerminals) {
       {"beep follows the text", "b", 15, 0, 0, 1, 1, 1, 0, 0, false, true, "b\a", 15, 0, 1, 2},
       {"line end at row 23 sends two line ends", "e", 15, 0, 0, 0, 23, 1, 1, 0, false, true,
        "e\r\n\r\n", 15, 0, 23, 1},
+      {"blinking on a plain terminal sends no sequence", "z", 13, 0, 1, 0, 1, 1, 0, 0, false,
+       true, "z", 29, 0, 1, 2},
+      {"nor does an empty blinking text", "", 13, 0, 1, 0, 1, 1, 0, 0, false, true, "", 29, 0, 1,
+       1},
+      {"an empty blinking text on an ANSI terminal", "", 12, 0, 1, 0, 2, 3, 0, 0, true, true,
+       "\x1b[2;3f\x1b[5;31;40m\x1b[0m", 28, 0, 2, 3},
       {"a blinking line ends before the blink is switched off", "w", 15, 0, 1, 0, 3, 1, 1, 0,
        true, true, "\x1b[3;1f\x1b[5;37;40mw\r\n\x1b[0m", 31, 0, 4, 1},
   };

@@ -39,7 +39,6 @@ TEST_F(DoorSysReaderTest, TakesEveryLine) {
   EXPECT_EQ(r.baudText, "19200");
   EXPECT_EQ(r.connectRate, "19200");
   EXPECT_EQ(r.parityText, "8");
-  EXPECT_EQ(r.dataBits, 8);
   EXPECT_EQ(r.nodeNumber, 3);
   EXPECT_EQ(r.lockedRate, "38400");
   EXPECT_TRUE(r.statusLineOn);
@@ -114,9 +113,6 @@ TEST_F(DoorSysReaderTest, LinesAreTrimmedAndTakenAsTheHostsWrite) {
       {1, "  COM4:  ", Port, "4 19200"},
       {6, "y", [] { return std::to_string(callerRecord.statusLineOn); }, "0"},
       {6, "  Y ", [] { return std::to_string(callerRecord.statusLineOn); }, "1"},
-      {17, "05/14/91", [] { return callerRecord.lastCallDate; }, "05-14-91"},
-      {17, "05-14-1991", [] { return callerRecord.lastCallDate; }, "05-14-91"},
-      {17, "5-1", [] { return callerRecord.lastCallDate; }, "5----1"},
       {20, "NG", [] { return std::to_string(callerRecord.ansiGraphics); }, "0"},
       {20, "7E", [] { return std::to_string(callerRecord.ansiGraphics); }, "0"},
       {20, "gr", [] { return std::to_string(callerRecord.ansiGraphics); }, "0"},
@@ -124,10 +120,7 @@ TEST_F(DoorSysReaderTest, LinesAreTrimmedAndTakenAsTheHostsWrite) {
        [] { return callerRecord.graphicsText + std::to_string(callerRecord.ansiGraphics); }, "GR1"},
       {26, "1", [] { return std::to_string(callerRecord.callerIsSysop); }, "1"},
       {44, "23:59", [] { return std::to_string(callerRecord.logonMinute); }, "1439"},
-      {3, "8N1",
-       [] { return std::to_string(callerRecord.dataBits) + " " + callerRecord.parityText; }, "8 8N1"},
-      {3, "7E1",
-       [] { return std::to_string(callerRecord.dataBits) + " " + callerRecord.parityText; }, "7 7E1"},
+      {3, " 7E1 ", [] { return callerRecord.parityText; }, "7E1"},
       {15, "70000", [] { return std::to_string(callerRecord.securityLevel); }, "70000"},
   };
   for (const auto& c : cases) {
@@ -135,6 +128,55 @@ TEST_F(DoorSysReaderTest, LinesAreTrimmedAndTakenAsTheHostsWrite) {
     Read(WithLine(c.line, c.text));
     EXPECT_EQ(c.field(), c.expected);
   }
+}
+
+// Two digits, a separator, two digits, the same separator and two digits
+// make a date, read as mm-dd-yy; any other line is kept as the host wrote it.
+TEST_F(DoorSysReaderTest, LastCallDateIsReadOnlyInItsTwoDigitForm) {
+  struct {
+    const char* line;
+    const char* date;
+  } cases[] = {
+      {"05/14/91", "05-14-91"},     {"05-14-91", "05-14-91"},     {"05.14.91", "05-14-91"},
+      {" 05/14/91 ", "05-14-91"},   {"", ""},                     {"--", "--"},
+      {"3/15/94", "3/15/94"},       {"2024-03-10", "2024-03-10"}, {"05-14-1991", "05-14-1991"},
+      {"Never.", "Never."},         {"05/14-91", "05/14-91"},     {"05:14:91", "05:14:91"},
+      {"05/14/9x", "05/14/9x"},     {"0514/91/", "0514/91/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.line << "'");
+    Read(WithLine(17, c.line));
+    EXPECT_EQ(callerRecord.lastCallDate, c.date);
+  }
+}
+
+// The original layout, as Telegard writes it: 31 lines, LF line ends.
+TEST_F(DoorSysReaderTest, ThirtyOneLinesAreTheOriginalLayout) {
+  clock.Set(13, 7, 30);  // the door starts
+  std::vector<std::string> lines = DoorSysFixture();
+  lines.resize(31);
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  Read(text);
+  const CallerRecord& r = callerRecord;
+  EXPECT_EQ(r.layoutLinesRead, 31u);
+  EXPECT_EQ(r.userName, "JOHN DOE");
+  EXPECT_EQ(r.timeLeftAtEntry, 45);
+  EXPECT_EQ(r.downloadKDailyLimit, 2048) << "line 31 is the last one read";
+  EXPECT_EQ(r.birthDate, "");
+  EXPECT_EQ(r.sysopName, "");
+  EXPECT_EQ(r.aliasName, "");
+  EXPECT_FALSE(r.errorCorrecting);
+  EXPECT_EQ(r.defaultColor, 0);
+  EXPECT_EQ(r.dailyFileLimit, 0);
+  EXPECT_EQ(r.messagesLeft, 0);
+  EXPECT_EQ(r.logonTimeText, "13:07") << "the call began as the door started";
+  EXPECT_EQ(r.logonMinute, 13 * 60 + 7);
+  EXPECT_TRUE(r.linesAfterLayout.empty());
+
+  Read(DoorSysText(DoorSysFixture()));
+  EXPECT_EQ(callerRecord.layoutLinesRead, 52u);
+  EXPECT_EQ(callerRecord.logonTimeText, "10:35");
 }
 
 TEST_F(DoorSysReaderTest, FileUnder12BytesRingsShowsTheMessageAndWaits) {
@@ -146,14 +188,20 @@ TEST_F(DoorSysReaderTest, FileUnder12BytesRingsShowsTheMessageAndWaits) {
 }
 
 TEST_F(DoorSysReaderTest, OtherFaultsAreRunTimeErrors) {
-  std::vector<std::string> lines51 = DoorSysFixture();
-  lines51.pop_back();
+  auto first = [](size_t count) {
+    std::vector<std::string> lines = DoorSysFixture();
+    lines.resize(count);
+    return DoorSysText(lines);
+  };
   struct {
     const char* fault;
     std::string text;
     int code;
   } cases[] = {
-      {"51 lines", DoorSysText(lines51), 62},
+      {"51 lines", first(51), 62},
+      {"32 lines", first(32), 62},
+      {"31 lines and an empty one", first(31) + "\r\n", 62},
+      {"30 lines", first(30), 62},
       {"12 bytes of 2 lines", "COM1:\r\n2400\r", 62},
       {"times on past int16", WithLine(16, "40000"), 6},
       {"node past int16", WithLine(4, "-40000"), 6},

@@ -181,11 +181,9 @@ TEST_F(PcboardReaderTest, UsersSysModeTakesTheCallerFromUsersSys) {
   EXPECT_EQ(r.totalBytesDownloaded, 5000000);
   EXPECT_EQ(r.totalBytesUploaded, 2500000);
   EXPECT_EQ(r.deleteFlag, 0);
-  EXPECT_EQ(r.messagesRead, 40);
-  EXPECT_EQ(r.messagesLeft, -3);
 }
 
-TEST_F(PcboardReaderTest, UsersSysByteCodesAndWideCounters) {
+TEST_F(PcboardReaderTest, UsersSysByteCodes) {
   struct {
     RecordBuilder usersSys;
     std::string (*field)();
@@ -193,10 +191,6 @@ TEST_F(PcboardReaderTest, UsersSysByteCodesAndWideCounters) {
   } cases[] = {
       {UsersSysFixture().Byte(140, 0), [] { return callerRecord.expertMode; }, "N"},
       {UsersSysFixture().Byte(140, 'Y'), [] { return callerRecord.expertMode; }, "N"},
-      {UsersSysFixture().Int32(250, 0x12345),
-       [] { return std::to_string(callerRecord.messagesRead); }, "9029"},  // 0x2345
-      {UsersSysFixture().Int32(254, 0x1FFFF),
-       [] { return std::to_string(callerRecord.messagesLeft); }, "-1"},
       {UsersSysFixture().Byte(236, 255),
        [] { return std::to_string(callerRecord.deleteFlag); }, "255"},
   };

@@ -17,6 +17,12 @@
 namespace lintel {
 namespace {
 
+// The lines with three of them replaced.
+Lines With3(Lines lines, std::pair<size_t, const char*> a, std::pair<size_t, const char*> b,
+            std::pair<size_t, const char*> c) {
+  return WithLine(WithLine(WithLine(lines, a.first, a.second), b.first, b.second), c.first, c.second);
+}
+
 class TextDropFileWritersTest : public FakePlatformTest {
  protected:
   // Reads the file as the start-up does, lets change adjust the record as
@@ -58,12 +64,44 @@ TEST_F(TextDropFileWritersTest, CallinfoRatesGoBackAsCodes) {
   }
 }
 
-TEST_F(TextDropFileWritersTest, CallinfoOfThirtyLinesGoesBackWithAllThirtySix) {
-  Lines thirty = FirstLines(WithLine(kCallinfoBbs, 5, "0"), 30);
-  Lines expected = thirty;
-  expected.insert(expected.end(), {"", "", "", "", "1", ""});
-  EXPECT_EQ(RoundTrip("CALLINFO.BBS", ReadCallinfoBbs, WriteCallinfoBbs, thirty, [](CallerRecord&) {}),
-            JoinLines(expected));
+TEST_F(TextDropFileWritersTest, CallinfoGoesBackWithAsManyOptionalLinesAsItHad) {
+  for (size_t count = 30; count <= 36; ++count) {
+    SCOPED_TRACE(count);
+    Lines lines = FirstLines(WithLine(kCallinfoBbs, 5, "0"), count);
+    EXPECT_EQ(RoundTrip("CALLINFO.BBS", ReadCallinfoBbs, WriteCallinfoBbs, lines, [](CallerRecord&) {}),
+              JoinLines(lines));
+  }
+}
+
+// Line 33 says MNP, but without a line after it the link is not taken as
+// error-correcting: the write-back must not add the line that would make it so.
+TEST_F(TextDropFileWritersTest, CallinfoOf33LinesStaysWithoutErrorCorrectionOverCalls) {
+  Lines lines = FirstLines(WithLine(kCallinfoBbs, 5, "0"), 33);
+  ASSERT_EQ(lines[32], "14400/ARQ/V32/MNP");
+  for (int call = 1; call <= 3; ++call) {
+    SCOPED_TRACE(call);
+    std::string back = RoundTrip("CALLINFO.BBS", ReadCallinfoBbs, WriteCallinfoBbs, lines, [](CallerRecord& r) {
+      EXPECT_FALSE(r.errorCorrecting);
+    });
+    EXPECT_EQ(back, JoinLines(lines));
+  }
+  RoundTrip("CALLINFO.BBS", ReadCallinfoBbs, WriteCallinfoBbs, FirstLines(WithLine(kCallinfoBbs, 5, "0"), 34),
+            [](CallerRecord& r) { EXPECT_TRUE(r.errorCorrecting) << "with line 34"; });
+}
+
+// The original layout goes back as it came, 31 lines, with CR LF line ends.
+TEST_F(TextDropFileWritersTest, DoorSysOfThe31LineLayoutGoesBackWith31Lines) {
+  Lines host = FirstLines(DoorSysFixture(), 31);
+  callerRecord = CallerRecord{};
+  callerRecord.dropFilePath = "DOOR.SYS";
+  WriteFile("door.sys", JoinLines(WithLine(host, 10, "john doe"), "\n"));
+  callerRecord.dropFileGivenPath = "door.sys";
+  ReadDoorSys();
+  EXPECT_EQ(callerRecord.userName, "john doe");
+  callerRecord.timeLeftMinutes = 30;
+  callerRecord.securityLevel = 100;
+  WriteDoorSys();
+  EXPECT_EQ(ReadFile("door.sys"), JoinLines(With3(host, {10, "john doe"}, {15, "100"}, {19, "30"})));
 }
 
 TEST_F(TextDropFileWritersTest, ChainWritesItsLineTableWithSecondsInFull) {
@@ -203,7 +241,6 @@ TEST_F(LinesBackTest, WholeNumbersGoBackInPlainDecimal) {
 // is no error, and goes back as the host wrote it.
 TEST_F(LinesBackTest, CarriedNumbersThatDoNotFitGoBackAsWritten) {
   ExpectLinesBack({
-      {kDoorSysFormat, 3, "99999", "99999"},  // data bits
       {kDoorSysFormat, 21, "40000", "40000"},
       {kDoorSysFormat, 30, "1e999", "1e999"},
       {kDoorSysFormat, 31, "1e999", "1e999"},
@@ -245,6 +282,46 @@ TEST_F(LinesBackTest, CarriedNumbersThatFitGoBackInTheWritersForm) {
       {kChainFormat, 10, "24", " 24"},
       {kSfdoorsFormat, 25, "7.4", "7"},
   });
+}
+
+// Lines the door only carries go back as the host wrote them, call after
+// call; a two-digit last-call date goes back as mm-dd-yy.
+TEST_F(LinesBackTest, DoorSysParityAndLastCallDateOverThreeCalls) {
+  const LineBack cases[] = {
+      {kDoorSysFormat, 3, "8N1", "8N1"},        {kDoorSysFormat, 3, "7E1", "7E1"},
+      {kDoorSysFormat, 3, "N81", "N81"},        {kDoorSysFormat, 3, "", ""},
+      {kDoorSysFormat, 3, "99999", "99999"},    {kDoorSysFormat, 3, "8", "8"},
+      {kDoorSysFormat, 17, "", ""},             {kDoorSysFormat, 17, "3/15/94", "3/15/94"},
+      {kDoorSysFormat, 17, "2024-03-10", "2024-03-10"},
+      {kDoorSysFormat, 17, "Never.", "Never."}, {kDoorSysFormat, 17, "03-15-1994", "03-15-1994"},
+      {kDoorSysFormat, 17, "03/15/94", "03-15-94"},
+      {kDoorSysFormat, 17, "03.15.94", "03-15-94"},
+      {kDoorSysFormat, 17, "03-15-94", "03-15-94"},
+  };
+  for (const LineBack& c : cases) {
+    Lines lines = WithLine(c.format.lines, c.line, c.read);
+    for (int call = 1; call <= 3; ++call) {
+      SCOPED_TRACE(testing::Message() << "line " << c.line << " '" << c.read << "', call " << call);
+      std::string text = RoundTrip(c.format.name, c.format.reader, c.format.writer, lines,
+                                   [](CallerRecord& r) { r.timeLeftMinutes = r.timeLeftAtEntry; });
+      EXPECT_EQ(text, JoinLines(WithLine(c.format.lines, c.line, c.written)));
+      lines = WithLine(c.format.lines, c.line, c.written);
+    }
+  }
+}
+
+// WWIV writes a CHAIN.TXT of 37 lines; any format's lines after its last
+// go back as they came, blank ones too.
+TEST_F(LinesBackTest, LinesAfterAFormatsLastGoBackAsRead) {
+  const Lines after = {"line a", "", "  spaced  ", "x"};
+  for (const Format* format : {&kDoorSysFormat, &kCallinfoFormat, &kChainFormat, &kDorinfoFormat, &kSfdoorsFormat}) {
+    SCOPED_TRACE(format->name);
+    Lines lines = format->lines;
+    lines.insert(lines.end(), after.begin(), after.end());
+    EXPECT_EQ(RoundTrip(format->name, format->reader, format->writer, lines,
+                        [](CallerRecord& r) { r.timeLeftMinutes = r.timeLeftAtEntry; }),
+              JoinLines(lines));
+  }
 }
 
 TEST_F(TextDropFileWritersTest, ACarriedNumberThatDoesNotFitReadsAsZero) {

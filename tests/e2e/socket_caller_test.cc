@@ -68,6 +68,59 @@ TEST(SocketCallerE2e, TelnetCallerOnAHandedDownSocketRestoresAFileNamedAmidComma
   ExpectDoor32SysWrittenBack(door, "2", std::to_string(kHandle));
 }
 
+// Backspace as most terminals send it, code 127, corrects the file name.
+TEST(SocketCallerE2e, TelnetCallersDeleteCorrectsAFileName) {
+  DoorDirectory door;
+  WriteDoor32Sys(door, "2", std::to_string(kHandle));
+  RecordBatchArguments(door);
+  SocketCall call(door, {"reelix.cfg"}, kHandedDown);
+
+  ASSERT_TRUE(call.MeetProbe(true));
+  ASSERT_TRUE(call.Await(kMenuPrompt));
+  call.Type("3");
+  ASSERT_TRUE(call.Await("To The BBS For Download? >"));
+  call.Type("MY FIXX\x7f\x7f");
+  call.Type("LE.ZIP\r\n");
+  ASSERT_TRUE(call.Await("Enter Volume Number of File? >"));
+  call.Type("12\r\n");
+  ASSERT_TRUE(call.Await("Is This Correct? Y/N >"));
+  EXPECT_TRUE(Has(Visible(call.segment()), "Your File is MY FILE.ZIP and the Volume # is  12"))
+      << Printable(call.segment());
+  call.Type("Y");
+  ASSERT_TRUE(call.Await("Thank you for using Reelix", 15000));
+  ASSERT_TRUE(call.ExitsWith(0));
+  EXPECT_EQ(door.Read(kBatchArguments), "MY FILE.ZIP\nARCHIVE\n12\n");
+}
+
+// F1 to F12, the arrows, Home, End, PgUp and PgDn as a telnet caller's
+// terminal sends them, at the menu and inside an answer.
+TEST(SocketCallerE2e, TelnetCallersKeySequencesChangeNeitherMenuChoiceNorAnswer) {
+  const std::string keys =
+      "\x1bOP\x1bOQ\x1bOR\x1bOS\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~"
+      "\x1b[A\x1b[B\x1b[C\x1b[D\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[5~\x1b[6~\x1b[[A\x1b[[E";
+  DoorDirectory door;
+  WriteDoor32Sys(door, "2", std::to_string(kHandle));
+  RecordBatchArguments(door);
+  SocketCall call(door, {"reelix.cfg"}, kHandedDown);
+
+  ASSERT_TRUE(call.MeetProbe(true));
+  ASSERT_TRUE(call.Await(kMenuPrompt));
+  call.Type(keys);
+  call.Type("\x1b[1");  // a sequence in two pieces
+  call.Type("7~3");
+  ASSERT_TRUE(call.Await("To The BBS For Download? >"));
+  call.Type("AB" + keys + "CD\r\n");
+  ASSERT_TRUE(call.Await("Enter Volume Number of File? >"));
+  call.Type(keys + "12\r\n");
+  ASSERT_TRUE(call.Await("Is This Correct? Y/N >"));
+  EXPECT_TRUE(Has(Visible(call.segment()), "Your File is ABCD and the Volume # is  12"))
+      << Printable(call.segment());
+  call.Type("Y");
+  ASSERT_TRUE(call.Await("Thank you for using Reelix", 15000));
+  ASSERT_TRUE(call.ExitsWith(0));
+  EXPECT_EQ(door.Read(kBatchArguments), "ABCD\nARCHIVE\n12\n");
+}
+
 TEST(SocketCallerE2e, TelnetListingSendsByte255DoubledAndAHangUpEndsTheDoor) {
   DoorDirectory door;
   WriteDoor32Sys(door, "2", std::to_string(kHandle));

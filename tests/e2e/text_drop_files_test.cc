@@ -7,12 +7,14 @@
 #include <time.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "dropfiles/door_sys_fixture.h"
 #include "dropfiles/text_drop_file_fixtures.h"
 #include "e2e/caller_bytes.h"
 #include "e2e/door_directory.h"
@@ -43,6 +45,7 @@ struct Call {
   size_t logonLine;
   size_t linesBack;
   std::vector<DoorLine> doorLines;
+  const char* lineEnd = "\r\n";  // the host's
 };
 
 std::string ClockHoursMinutes() {
@@ -57,6 +60,11 @@ std::string ClockHoursMinutes() {
 // Every host file gives 45 minutes left (CHAIN.TXT: 3599 seconds).
 const std::vector<std::string> kMinutesLeft = {"45", "44"};
 const std::vector<std::string> kMinutesOn = {"0", "1"};
+
+Lines Plus(Lines lines, const Lines& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
 
 std::vector<DoorLine> Joined(std::vector<DoorLine> lines, const std::vector<DoorLine>& more) {
   lines.insert(lines.end(), more.begin(), more.end());
@@ -81,15 +89,18 @@ std::vector<Call> Calls() {
   const Lines sfdoors = WithLine(WithLine(lintel::kSfdoorsDat, 6, "1"), 27, "5");
   const std::vector<DoorLine> sfdoorsDoorLines = {{7, kMinutesLeft}, {27, {"0"}}};
 
+  const Lines telegard = WithLine(WithLine(FirstLines(lintel::DoorSysFixture(), 31), 1, "COM1:"), 10, "john doe");
+
   return {
       {"CALLINFO.BBS remote, 36 lines", "CALLINFO.BBS", "callinfo.bbs", false, callinfo, 11, 36,
        callinfoTimes},
-      // Without the six optional lines, which come back with their defaults.
+      // Without the six optional lines, which do not come back either.
       {"CALLINFO.BBS local (rate code 5), 30 lines", "CALLINFO.BBS", "callinfo.bbs", true,
-       WithLine(FirstLines(callinfo, 30), 2, "5"), 11, 36,
-       Joined(callinfoTimes,
-              {{31, {""}}, {32, {""}}, {33, {""}}, {34, {""}}, {35, {"1"}}, {36, {""}}})},
+       WithLine(FirstLines(callinfo, 30), 2, "5"), 11, 30, callinfoTimes},
       {"CHAIN.TXT remote", "CHAIN.TXT", "chain.txt", false, chain, 0, 30,
+       Joined(chainDoorLines, {{15, {"1"}}})},
+      {"CHAIN.TXT remote, 37 lines as WWIV writes it", "CHAIN.TXT", "chain.txt", false,
+       Plus(chain, {"31", "32", "33", "34", "35", "36", "37"}), 0, 37,
        Joined(chainDoorLines, {{15, {"1"}}})},
       {"CHAIN.TXT local (KB rate)", "CHAIN.TXT", "chain.txt", true,
        WithLine(WithLine(chain, 20, "KB"), 21, " 0"), 0, 30,
@@ -98,6 +109,9 @@ std::vector<Call> Calls() {
        dorinfoDoorLines},
       {"DORINFO1.DEF local (COM0)", "DORINFO1.DEF", "dorinfo1.def", true,
        WithLine(dorinfo, 4, "COM0"), 0, 13, Joined(dorinfoDoorLines, {{4, {"COM0"}}})},
+      // The original 31-line layout, LF ended, a lower-case name, as Telegard writes it.
+      {"DOOR.SYS remote, 31 lines", "DOOR.SYS", "door.sys", false, telegard, 0, 31,
+       {{19, kMinutesLeft}}, "\n"},
       {"SFDOORS.DAT remote", "SFDOORS.DAT", "sfdoors.dat", false, sfdoors, 0, 32,
        sfdoorsDoorLines},
       {"SFDOORS.DAT local (rate 0)", "SFDOORS.DAT", "sfdoors.dat", true,
@@ -130,7 +144,9 @@ TEST(TextDropFilesE2e, RemoteAndLocalCallsEndWithTheHostsLinesWrittenBack) {
       std::string& logon = host.at(c.logonLine - 1);
       logon = ClockHoursMinutes() + logon.substr(5);
     }
-    door.Write(c.fileName, lintel::JoinLines(host));
+    // Only the host's file: the sample's own DOOR.SYS would be found first.
+    std::filesystem::remove(door.path() / "DOOR.SYS");
+    door.Write(c.fileName, lintel::JoinLines(host, c.lineEnd));
     const Snapshot before = door.Files();
 
     DoorRun run(door, {"reelix.cfg"});

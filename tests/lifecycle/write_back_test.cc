@@ -159,7 +159,6 @@ TEST_F(WriteBackTest, UsersSysGetsWhatTheCallChangedAndItsPcboardSysToo) {
   r.timeLeftMinutes = 38;
   r.securityLevel = 70000;  // past 16 bits: its low 16 bits go back
   r.defaultProtocol = "";
-  r.messagesRead = -2;
   r.uploads = 6;
   r.totalBytesUploaded = 2600000;
   WriteBackDropFile();
@@ -170,7 +169,6 @@ TEST_F(WriteBackTest, UsersSysGetsWhatTheCallChangedAndItsPcboardSysToo) {
                                            .Int16(150, 6)
                                            .Int16(220, 37)  // 30 + 12 - 5
                                            .Int32(232, 2600000)
-                                           .Int32(250, -2)
                                            .bytes);
   EXPECT_EQ(ReadFile("pcb/pcboard.sys"), PcboardSysFixture().Int16(109, 38).bytes + kAfterRecord);
 }
@@ -220,7 +218,7 @@ TEST_F(WriteBackTest, DoorSysGetsWhatTheCallChanged) {
   callerRecord.timeLeftMinutes = 12;
   WriteBackDropFile();
   std::vector<std::string> expected = DoorSysFixture();
-  expected[2] = "8";    // data bits only
+  expected[2] = "8N1";  // as the host wrote it
   expected[8] = "Y";    // caller alarm
   expected[14] = "111";
   expected[18] = "12";  // minutes left

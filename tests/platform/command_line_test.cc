@@ -81,6 +81,10 @@ TEST(CommandLineTest, UnknownOptionsAndMissingValuesAreErrors) {
       {{"--bogus"}, "unknown option --bogus"},
       {{"reelix.cfg", "--bogus=1", "--help"}, "unknown option --bogus=1"},
       {{"-x", "reelix.cfg"}, "unknown option -x"},
+      {{"reelix.cfg", "-\xc3\xa9"}, "unknown option -\xc3\xa9"},  // -é in UTF-8
+      {{"reelix.cfg", "-\xe9"}, "unknown option -\xe9"},
+      {{"reelix.cfg", "-xy"}, "unknown option -xy"},
+      {{"reelix.cfg", "--dropfile", "door.sys", "-\xc3\xa9x"}, "unknown option -\xc3\xa9x"},
       {{"reelix.cfg", "--dropfile"}, "option --dropfile needs a path"},
       {{"reelix.cfg", "--dropfile="}, "option --dropfile needs a path"},
       {{"reelix.cfg", "--console"}, "option --console needs a value"},

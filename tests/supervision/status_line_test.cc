@@ -130,6 +130,23 @@ TEST_F(StatusLineTest, DrawsBothRowsInTheirColoursAndSendsNothing) {
   EXPECT_EQ(screen.attribute(), 0x07);
 }
 
+// A last-call date as the host wrote it fills its field, cut at eight
+// characters so that the security level beside it keeps its place.
+TEST_F(StatusLineTest, LastCallDateIsClippedToItsField) {
+  struct {
+    const char* date;
+    const char* shown;
+  } cases[] = {{"", "()          "},           {"Never.", "(Never.)    "},
+               {"3/15/94", "(3/15/94)   "},     {"2024-03-10", "(2024-03-)  "},
+               {"03-14-94", "(03-14-94)  "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    callerRecord.lastCallDate = c.date;
+    ShowStatusLine();
+    EXPECT_EQ(LocalScreen().RowText(25).substr(2, 22), std::string(c.shown) + "Sec(0)=110");
+  }
+}
+
 TEST_F(StatusLineTest, NodeFieldWidthAndColour) {
   struct {
     int16_t node;

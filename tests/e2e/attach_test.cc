@@ -29,12 +29,12 @@ std::string RunDirectory(const DoorDirectory& door) { return door.Beside("run").
 
 // A remote call on the caller's pty, node as the drop file says, at the menu.
 std::unique_ptr<DoorRun> StartCall(const DoorDirectory& door, const std::string& node,
-                                   std::vector<std::string> environment = {}) {
+                                   const std::string& runDirectory) {
   MakeRemoteCall(door);
   door.SetLine("DOOR.SYS", 4, node);
-  environment.push_back("LINTEL_RUN_DIR=" + RunDirectory(door));
-  return std::make_unique<DoorRun>(door, std::vector<std::string>{"reelix.cfg"},
-                                   DoorRunOptions{.callerOnStdio = true, .environment = environment});
+  return std::make_unique<DoorRun>(
+      door, std::vector<std::string>{"reelix.cfg"},
+      DoorRunOptions{.callerOnStdio = true, .environment = {"LINTEL_RUN_DIR=" + runDirectory}});
 }
 
 struct CommandResult {
@@ -54,14 +54,23 @@ CommandResult Reelix(const DoorDirectory& door, const std::string& arguments) {
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
 }
 
+// The sysop's shell: an interactive bash with no start-up files, so the
+// prompt is the test's.
+void WriteShell(const DoorDirectory& door) {
+  const std::string path = door.Beside("shell").string();
+  std::ofstream(path) << "#!/bin/sh\nexec /bin/bash --norc --noprofile -i\n";
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
 // The pane's command: each ENTER attaches once more, each attach's status
 // is a line of statusFile.
 std::string AttachCommand(const DoorDirectory& door, const std::string& statusFile,
                           const std::string& node, int attaches) {
   std::string attach = "LINTEL_RUN_DIR='" + RunDirectory(door) +
                        "' TERM=screen LC_ALL=C.UTF-8 HOME='" + door.path().string() +
-                       "' SHELL=/bin/bash PS1='sysop$ ' " REELIX_BINARY " --attach " + node +
+                       "' SHELL='" + door.Beside("shell").string() + "' PS1='sysop$ ' " REELIX_BINARY " --attach " + node +
                        "; echo $? >> '" + statusFile + "'";
+  WriteShell(door);
   std::string command = attach;
   for (int i = 1; i < attaches; ++i) command += "; read x; clear; " + attach;
   return command + "; sleep 600";
@@ -87,7 +96,7 @@ bool MenuWithStatusRows(const std::string& screen) {
 TEST(AttachE2e, AttachedConsoleDrawsTheCallAndItsKeysActAsTheSysops) {
   if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   DoorDirectory door;
-  std::unique_ptr<DoorRun> run = StartCall(door, "3");
+  std::unique_ptr<DoorRun> run = StartCall(door, "3", RunDirectory(door));
   ASSERT_TRUE(run->MeetProbe(true));
   ASSERT_TRUE(run->Await(kMenuPrompt));
   const int minutesBefore = MinutesWrittenBack(door);
@@ -145,6 +154,89 @@ TEST(AttachE2e, AttachedConsoleDrawsTheCallAndItsKeysActAsTheSysops) {
   const int gained = MinutesWrittenBack(door) - minutesBefore;
   EXPECT_TRUE(gained == 5 || gained == 4) << gained;
   EXPECT_TRUE(std::filesystem::is_empty(RunDirectory(door))) << "the call's socket is removed";
+}
+
+TEST(AttachE2e, ShellRunsInTheAttachingTerminalWithJobControl) {
+  if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  DoorDirectory door;
+  std::unique_ptr<DoorRun> run = StartCall(door, "3", RunDirectory(door));
+  ASSERT_TRUE(run->MeetProbe(true));
+  ASSERT_TRUE(run->Await(kMenuPrompt));
+  const std::string statusFile = door.Beside("attach.status").string();
+  SysopPane sysop(door, AttachCommand(door, statusFile, "3", 1));
+  ASSERT_FALSE(sysop.terminal().empty());
+  PaneWatch& pane = sysop.watch();
+  ASSERT_TRUE(pane.Await(MenuWithStatusRows)) << pane.screen;
+
+  ASSERT_TRUE(sysop.Keys("F5"));
+  ASSERT_TRUE(run->Await("Sysop has exited to DOS"));
+  ASSERT_TRUE(pane.Await([](const std::string& screen) { return Has(screen, "sysop$"); })) << pane.screen;
+  ASSERT_TRUE(sysop.Keys("tty; sleep 300 &"));
+  ASSERT_TRUE(sysop.Keys("Enter"));
+  ASSERT_TRUE(sysop.Keys("jobs"));
+  ASSERT_TRUE(sysop.Keys("Enter"));
+  ASSERT_TRUE(pane.Await([&](const std::string& screen) {
+    return Has(screen, sysop.terminal()) && Has(screen, "Running") && Has(screen, "sleep 300");
+  })) << pane.screen;
+  EXPECT_FALSE(Has(pane.screen, "no job control")) << pane.screen;
+  ASSERT_TRUE(sysop.Keys("kill %1; exit"));
+  ASSERT_TRUE(sysop.Keys("Enter"));
+
+  // The call resumes when the shell ends, its console drawn again.
+  ASSERT_TRUE(run->Await("I'm back. Thanks for waiting!"));
+  ASSERT_TRUE(pane.Await([](const std::string& screen) { return Has(screen, "Press ENTER to continue"); }))
+      << pane.screen;
+  run->Type("\r");
+  ASSERT_TRUE(run->Await(kMenuPrompt));
+  run->Type("4");
+  ASSERT_TRUE(run->Await("Thank you for using Reelix"));
+  ASSERT_TRUE(run->ExitsWith(0));
+  ASSERT_TRUE(pane.AwaitCondition([&] { return Read(statusFile) == "0\n"; })) << Read(statusFile);
+}
+
+TEST(AttachE2e, NodesListsEveryCallAndAttachSaysWhatItCannotReach) {
+  DoorDirectory first;
+  DoorDirectory second;
+  const std::string runDirectory = RunDirectory(first);
+  std::unique_ptr<DoorRun> three = StartCall(first, "3", runDirectory);
+  std::unique_ptr<DoorRun> four = StartCall(second, "4", runDirectory);
+  for (DoorRun* run : {three.get(), four.get()}) {
+    ASSERT_TRUE(run->MeetProbe(true));
+    ASSERT_TRUE(run->Await(kMenuPrompt));
+  }
+  const CommandResult listed = Reelix(first, "--nodes");
+  EXPECT_EQ(listed.status, 0) << listed.output;
+  std::vector<std::string> rows;
+  for (size_t at = 0, end; (end = listed.output.find('\n', at)) != std::string::npos; at = end + 1) {
+    rows.push_back(listed.output.substr(at, end - at));
+  }
+  ASSERT_EQ(rows.size(), 2u) << listed.output;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i]);
+    EXPECT_TRUE(Has(rows[i], i == 0 ? "node 3" : "node 4"));
+    for (const char* field : {"SAM SYSOP", "DOOR.SYS", "stdio, plain", "min left", "not watched"}) {
+      EXPECT_TRUE(Has(rows[i], field)) << field;
+    }
+  }
+
+  // Two calls: the node must be named; a node with no call says so.
+  EXPECT_EQ(Reelix(first, "--attach").status, 1);
+  const CommandResult none = Reelix(first, "--attach 7");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_TRUE(Has(none.output, "node 7 has no call")) << none.output;
+
+  // A run directory open to others is no place to look for a call.
+  std::filesystem::permissions(runDirectory, std::filesystem::perms::all);
+  const CommandResult open = Reelix(first, "--nodes");
+  EXPECT_EQ(open.status, 1);
+  EXPECT_TRUE(Has(open.output, "is open to other users")) << open.output;
+  std::filesystem::permissions(runDirectory, std::filesystem::perms::owner_all);
+
+  for (DoorRun* run : {three.get(), four.get()}) {
+    run->Type("4");
+    ASSERT_TRUE(run->ExitsWith(0));
+  }
+  EXPECT_EQ(Reelix(first, "--nodes").output, "") << "no call left";
 }
 
 }  // namespace

@@ -65,29 +65,27 @@ TEST_F(ConsoleSocketTest, NamedForTheNodeOrTheProcessPrivateAndRemovedAtTheEnd) 
 }
 
 TEST_F(ConsoleSocketTest, StaleSocketReplacedLiveOneLeftToItsCall) {
+  // A call that ended without removing its socket: nothing listens there.
+  const std::string stale = directory_ + "/node-3";
   {
-    // A call that ended without removing its socket: nothing listens there.
-    const std::string stale = directory_ + "/node-3";
-    {
-      ConsoleSocket gone(directory_, 3, 1111);
-      ASSERT_GE(gone.fd(), 0);
-      ASSERT_EQ(link(stale.c_str(), (directory_ + "/kept").c_str()), 0);
-    }
-    ASSERT_EQ(rename((directory_ + "/kept").c_str(), stale.c_str()), 0);
-    ConsoleSocket next(directory_, 3, 2222);
-    ASSERT_GE(next.fd(), 0) << next.whyNot();
-    EXPECT_EQ(next.path(), directory_ + "/node-3");
-    // The live one stays; this call takes a name of its own.
-    ConsoleSocket another(directory_, 3, 3333);
-    ASSERT_GE(another.fd(), 0) << another.whyNot();
-    EXPECT_EQ(another.path(), directory_ + "/node-3-3333");
-    int client = ConnectToSocket(directory_ + "/node-3");
-    ASSERT_GE(client, 0);
-    int served = AcceptSoon(next);
-    EXPECT_GE(served, 0) << "the live call keeps its connections";
-    close(client);
-    close(served);
+    ConsoleSocket gone(directory_, 3, 1111);
+    ASSERT_GE(gone.fd(), 0);
+    ASSERT_EQ(link(stale.c_str(), (directory_ + "/kept").c_str()), 0);
   }
+  ASSERT_EQ(rename((directory_ + "/kept").c_str(), stale.c_str()), 0);
+  ConsoleSocket next(directory_, 3, 2222);
+  ASSERT_GE(next.fd(), 0) << next.whyNot();
+  EXPECT_EQ(next.path(), directory_ + "/node-3");
+  // The live one stays; this call takes a name of its own.
+  ConsoleSocket another(directory_, 3, 3333);
+  ASSERT_GE(another.fd(), 0) << another.whyNot();
+  EXPECT_EQ(another.path(), directory_ + "/node-3-3333");
+  int client = ConnectToSocket(directory_ + "/node-3");
+  ASSERT_GE(client, 0);
+  int served = AcceptSoon(next);
+  EXPECT_GE(served, 0) << "the live call keeps its connections";
+  close(client);
+  close(served);
 }
 
 TEST_F(ConsoleSocketTest, OnlyTheDoorsUserAndRootMayAttach) {

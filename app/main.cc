@@ -6,6 +6,7 @@
 #include "lifecycle/call_check.h"
 #include "lifecycle/error_trap.h"
 #include "platform/command_line.h"
+#include "platform/console_attach.h"
 #include "platform/events.h"
 #include "platform/real_services.h"
 
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     std::cout << (line.help ? reelix::kUsageText : reelix::kVersionText) << std::flush;
     return std::cout ? 0 : 1;  // a help that could not be written is no success
   }
+  // The sysop's side of a call: no configuration, no call of its own.
+  if (line.attach) return lintel::AttachToCall(*line.attach, line.user, std::cerr);
+  if (line.nodes) return lintel::ListCalls(line.user, std::cout, std::cerr);
   lintel::SetCommandLine(line);
   lintel::RealServices machine;
   if (line.check) {

@@ -36,9 +36,10 @@ class BenchProgram {
 
 class DoorCall {
  public:
-  // Starts the door; ReachMenu plays the caller up to the main menu, so that
-  // many doors can start at once.
-  DoorCall() : run_(RemoteCall(directory_), {"reelix.cfg"}) {}
+  // Starts the door, with environment ("NAME=value") added; ReachMenu plays
+  // the caller up to the main menu, so that many doors can start at once.
+  explicit DoorCall(const std::vector<std::string>& environment = {})
+      : run_(RemoteCall(directory_), {"reelix.cfg"}, {.environment = environment}) {}
 
   void ReachMenu() {
     Must(run_.MeetProbe(true));

@@ -6,6 +6,7 @@
 #include "console/screen_control.h"
 #include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
+#include "lifecycle/call_listing.h"
 #include "lifecycle/door_settings.h"
 #include "lifecycle/door_shutdown.h"
 #include "lifecycle/error_trap.h"
@@ -206,6 +207,7 @@ void DoorStartUp() {
   SetCallEndingTest(CallEndingEventDue);
   OpenCallersLine();
   PlaceSysopConsole(!CallerOnLine());
+  OfferSysopConsole(DescribeCall);
   LogCallStart();
   ClearScreen();
   // The time fields hold from here on, whether or not the status line is

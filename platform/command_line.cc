@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "platform/state_reset.h"
 
@@ -14,7 +15,9 @@ namespace {
 CommandLine commandLine;
 const StateReset commandLineReset{ToDefaults(commandLine)};
 
-enum OptionCode { kArgument = 1, kDropFile = 256, kConsole, kEscape255, kCheck, kHelp, kVersion };
+enum OptionCode {
+  kArgument = 1, kDropFile = 256, kConsole, kEscape255, kCheck, kHelp, kVersion, kAttach, kUser, kNodes
+};
 
 const option kLongOptions[] = {
     {"dropfile", required_argument, nullptr, kDropFile},
@@ -23,6 +26,9 @@ const option kLongOptions[] = {
     {"check", no_argument, nullptr, kCheck},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
+    {"attach", optional_argument, nullptr, kAttach},
+    {"user", required_argument, nullptr, kUser},
+    {"nodes", no_argument, nullptr, kNodes},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -67,9 +73,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       case kCheck: line.check = true; break;
       case kHelp: line.help = true; break;
       case kVersion: line.version = true; break;
+      case kAttach: line.attach = optarg != nullptr ? optarg : ""; break;
+      case kUser: line.user = optarg; break;
+      case kNodes: line.nodes = true; break;
       case ':':
         line.error = std::string("option ") + argv[optind - 1] +
-                     (optopt == kConsole ? " needs a value" : " needs a path");
+                     (optopt == kConsole ? " needs a value" : optopt == kUser ? " needs a name" : " needs a path");
         break;
       default:
         // optopt is a long option's code when it was given a value it
@@ -86,6 +95,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (line.error.empty()) {
     for (int i = optind; i < argc; ++i) AddToTail(line, argv[i]);
   }
+  // getopt takes an optional value only after "=".
+  if (line.attach && line.attach->empty()) line.attach = std::exchange(line.tail, "");
   return line;
 }
 

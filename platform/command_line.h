@@ -15,6 +15,9 @@ struct CommandLine {
   std::optional<std::string> console;  // --console: a terminal's path, "stdio" or "none"
   bool escape255 = false;              // --escape-255
   bool check = false;  // --check: a dry run of the set-up
+  std::optional<std::string> attach;  // --attach: the node's number, empty for the only call
+  std::string user;                   // --user: whose calls --attach and --nodes look at
+  bool nodes = false;                 // --nodes: list the calls that can be attached to
   bool help = false;
   bool version = false;
   std::string error;  // why the line cannot be used, e.g. "unknown option --x"; empty when sound
@@ -22,8 +25,9 @@ struct CommandLine {
 
 // Options may stand anywhere among the arguments (argv without the program
 // name): --dropfile PATH or --dropfile=PATH, --console VALUE or
-// --console=VALUE, --escape-255, --check, --help, --version, or any unambiguous prefix
-// of them; "--" ends them. Anything else that starts with "-" is an unknown
+// --console=VALUE, --escape-255, --check, --attach [NODE] or --attach=NODE,
+// --user NAME, --nodes, --help, --version, or any unambiguous prefix of them;
+// "--" ends them. A word after a bare --attach is its node. Anything else that starts with "-" is an unknown
 // option.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 

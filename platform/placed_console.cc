@@ -1,6 +1,9 @@
 #include "platform/placed_console.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +15,8 @@
 #include "platform/console_placement.h"
 #include "platform/device_identity.h"
 #include "platform/ncurses_console.h"
+#include "platform/run_directory.h"
+#include "platform/services.h"
 #include "platform/terminal_lock.h"
 
 namespace lintel {
@@ -19,16 +24,133 @@ namespace lintel {
 namespace {
 // Hosts hand a door a few descriptors; far fewer than this.
 constexpr int kHandedDescriptorsLooked = 256;
+// A console sends its hello as it connects; one that does not is dropped.
+constexpr int kHelloPatienceMs = 1000;
+
+// The first message on a new connection, which must be a hello.
+bool AwaitHello(int connection, ConsoleHello& hello) {
+  ConsoleMessageReader reader;
+  ConsoleMessage message;
+  pollfd in{connection, POLLIN, 0};
+  while (!reader.Next(message)) {
+    if (reader.Broken() || poll(&in, 1, kHelloPatienceMs) <= 0) return false;
+    char bytes[512];
+    ssize_t count = recv(connection, bytes, sizeof bytes, 0);
+    if (count <= 0) return false;
+    reader.Feed(std::string_view(bytes, static_cast<size_t>(count)));
+  }
+  return message.type == ConsoleMessageType::Hello && ReadHello(message.payload, hello);
+}
+
+void SendAndClose(int connection, const std::string& message) {
+  send(connection, message.data(), message.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  close(connection);
+}
+
 }  // namespace
 
 PlacedConsole::PlacedConsole(PosixProcessRunner& processes)
     : processes_(processes),
       console_(std::make_unique<HeadlessConsole>()),
-      callerFds_(CallerDescriptors(false, false, -1)) {}
+      callerFds_(CallerDescriptors(false, false, -1)) {
+  processes_.SetShellElsewhere([this] {
+    if (attached_ == nullptr) return false;
+    attached_->RunShell();
+    return true;
+  });
+}
 
 PlacedConsole::~PlacedConsole() {
+  processes_.SetShellElsewhere(nullptr);
+  if (attached_ != nullptr) {
+    // The attached console keeps the call's last frame.
+    attached_->Present(LocalScreen());
+    attached_.reset();
+  }
+  socket_.reset();
+  if (readiness_ >= 0) close(readiness_);
   console_.reset();  // restores the terminal's settings while it is still open
   if (namedTerminal_ >= 0) close(namedTerminal_);
+}
+
+void PlacedConsole::OfferToConsoles(std::function<CallListing()> describe) {
+  if (socket_ != nullptr || console_->Drawn()) return;
+  std::string whyNot;
+  const std::string directory = RunDirectoryPath(geteuid());
+  if (!PrepareRunDirectory(directory, geteuid(), whyNot)) {
+    Tell("Lintel: no sysop's console can attach: " + whyNot + "\n");
+    return;
+  }
+  auto socket = std::make_unique<ConsoleSocket>(directory, describe().node, getpid());
+  if (socket->fd() < 0) {
+    Tell("Lintel: no sysop's console can attach: " + socket->whyNot() + "\n");
+    return;
+  }
+  readiness_ = epoll_create1(EPOLL_CLOEXEC);
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.fd = socket->fd();
+  if (readiness_ < 0 || epoll_ctl(readiness_, EPOLL_CTL_ADD, socket->fd(), &event) != 0) {
+    Tell(std::string("Lintel: no sysop's console can attach: ") + std::strerror(errno) + "\n");
+    if (readiness_ >= 0) close(readiness_);
+    readiness_ = -1;
+    return;
+  }
+  socket_ = std::move(socket);
+  describe_ = std::move(describe);
+  where_ += ", attachable at " + socket_->path();
+}
+
+DosKey PlacedConsole::ReadKey() {
+  if (socket_ == nullptr) return console_->ReadKey();
+  TakeConnections();
+  if (attached_ == nullptr) return {};
+  DosKey key = attached_->ReadKey();
+  // Its connection closes with it, which takes it out of the readiness set.
+  if (attached_->Lost()) attached_.reset();
+  return key;
+}
+
+void PlacedConsole::TakeConnections() {
+  for (int connection = socket_->Accept(); connection >= 0; connection = socket_->Accept()) {
+    Serve(connection);
+  }
+}
+
+void PlacedConsole::Serve(int connection) {
+  // The kernel's word on who connected: only the door's own user or root
+  // may see the call.
+  if (!PeerMayAttach(connection, geteuid())) {
+    return SendAndClose(connection, EncodeMessage(ConsoleMessageType::Refused, "not a call of this user's"));
+  }
+  ConsoleHello hello;
+  if (!AwaitHello(connection, hello)) return (void)close(connection);
+  if (hello.version != kConsoleProtocolVersion) {
+    return SendAndClose(connection, EncodeMessage(ConsoleMessageType::Refused,
+                                                  "the call speaks version " +
+                                                      std::to_string(kConsoleProtocolVersion) +
+                                                      " of the console protocol, not " +
+                                                      std::to_string(hello.version)));
+  }
+  if (attached_ != nullptr && attached_->Lost()) attached_.reset();
+  if (!hello.attach) {
+    CallListing listing = describe_();
+    if (attached_ != nullptr) listing.watchedFrom = attached_->terminal();
+    return SendAndClose(connection, ListingMessage(listing));
+  }
+  if (attached_ != nullptr) {
+    return SendAndClose(connection, EncodeMessage(ConsoleMessageType::Refused,
+                                                  "the call is watched from " + attached_->terminal()));
+  }
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.fd = connection;
+  if (epoll_ctl(readiness_, EPOLL_CTL_ADD, connection, &event) != 0) return (void)close(connection);
+  const std::string accepted = EncodeMessage(ConsoleMessageType::Accepted);
+  send(connection, accepted.data(), accepted.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  attached_ = std::make_unique<AttachedConsole>(connection, hello.terminal);
+  // The first frame now: the door may be waiting a long while for its next step.
+  attached_->Present(LocalScreen());
 }
 
 void PlacedConsole::PlaceBeforeTheCall() {

@@ -4,10 +4,13 @@
 // the caller's, so nothing is drawn on what may be the caller's line.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/attached_console.h"
+#include "platform/console_socket.h"
 #include "platform/local_console.h"
 #include "platform/processes.h"
 #include "platform/sysop_terminal.h"
@@ -22,16 +25,21 @@ class PlacedConsole final : public LocalConsole, public SysopTerminal {
   PlacedConsole(const PlacedConsole&) = delete;
   PlacedConsole& operator=(const PlacedConsole&) = delete;
 
-  void Present(ScreenModel& screen) override { console_->Present(screen); }
-  DosKey ReadKey() override { return console_->ReadKey(); }
-  int InputFd() const override { return console_->InputFd(); }
-  void Suspend() override { console_->Suspend(); }
-  void Resume() override { console_->Resume(); }
-  bool Drawn() const override { return console_->Drawn(); }
+  void Present(ScreenModel& screen) override { Active().Present(screen); }
+  // While the call listens for a sysop's console, also takes the consoles
+  // that connect, and a lost one's going.
+  DosKey ReadKey() override;
+  // While the call listens: one descriptor that is readable when a console
+  // connects or the attached one sends.
+  int InputFd() const override { return socket_ != nullptr ? readiness_ : console_->InputFd(); }
+  void Suspend() override { Active().Suspend(); }
+  void Resume() override { Active().Resume(); }
+  bool Drawn() const override { return attached_ != nullptr || console_->Drawn(); }
 
   void PlaceBeforeTheCall() override;
   // Once per run; later calls change nothing.
   void PlaceFor(bool localCall, int callerFd, bool namedDevice) override;
+  void OfferToConsoles(std::function<CallListing()> describe) override;
   void Tell(const std::string& message) override;
   std::string Where() const override { return where_; }
 
@@ -43,8 +51,16 @@ class PlacedConsole final : public LocalConsole, public SysopTerminal {
   // An ncurses console on fd, or false and why not.
   bool DrawOn(int fd, std::string& whyNot);
 
+  LocalConsole& Active() const { return attached_ != nullptr ? *attached_ : *console_; }
+  void TakeConnections();
+  void Serve(int connection);
+
   PosixProcessRunner& processes_;
   std::unique_ptr<LocalConsole> console_;
+  std::unique_ptr<ConsoleSocket> socket_;      // while the call listens for a console
+  std::unique_ptr<AttachedConsole> attached_;  // the sysop's console attached to the call
+  std::function<CallListing()> describe_;
+  int readiness_ = -1;  // epoll of the socket and the attached console's connection
   int drawnOn_ = -1;         // the descriptor the console writes to; -1 headless
   int namedTerminal_ = -1;   // LINTEL_CONSOLE's descriptor, owned
   bool placed_ = false;

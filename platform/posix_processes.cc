@@ -205,6 +205,7 @@ int SpawnShell(const std::vector<std::string>& argv, int terminal, pid_t& pid) {
 
 void PosixProcessRunner::RunShell() {
   PrepareForChild();
+  if (shellElsewhere_ && shellElsewhere_()) return;
   const char* shell = std::getenv("SHELL");
   std::vector<std::string> argv{shell != nullptr && *shell != '\0' ? shell : "/bin/sh"};
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lintel {
@@ -32,9 +33,13 @@ class PosixProcessRunner : public ProcessRunner {
   // The sysop's terminal when it is not the door's standard streams (-1):
   // the shell gets it as its standard streams, in a session of its own.
   void SetShellTerminal(int fd) { shellTerminal_ = fd; }
+  // Runs the shell at a console elsewhere (one attached to the call) when
+  // there is one, and says whether it did; else the shell runs here.
+  void SetShellElsewhere(std::function<bool()> runThere) { shellElsewhere_ = std::move(runThere); }
 
  private:
   int shellTerminal_ = -1;
+  std::function<bool()> shellElsewhere_;
 };
 
 // The operating system's version numbers (from uname's release).

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "platform/state_reset.h"
 
@@ -27,6 +28,10 @@ void PlaceSysopConsole(bool localCall) {
   int callerFd = line == nullptr ? -1 : line->InputFd();
   // Only a line the door opened itself can be opened again: a named device.
   installed.sysop->PlaceFor(localCall, callerFd, callerFd >= 0 && line->Reopenable());
+}
+
+void OfferSysopConsole(std::function<CallListing()> describe) {
+  if (installed.sysop != nullptr) installed.sysop->OfferToConsoles(std::move(describe));
 }
 
 std::string LineAndConsole() {

@@ -2,6 +2,7 @@
 // fakes. Everything else reaches the machine only through these.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/caller_line.h"
@@ -37,6 +38,9 @@ void PlaceSysopConsoleBeforeTheCall();
 // the caller's line has been opened, before anything is drawn for the call.
 // localCall: no caller is on any line.
 void PlaceSysopConsole(bool localCall);
+// After PlaceSysopConsole: lets a sysop's console attach to a call whose
+// console is not drawn on a terminal (see console_socket.h).
+void OfferSysopConsole(std::function<CallListing()> describe);
 // The caller's line and the console as the call has them, for the system
 // log: "LINE, CONSOLE".
 std::string LineAndConsole();

@@ -4,7 +4,10 @@
 // the real one.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "platform/console_protocol.h"
 
 namespace lintel {
 
@@ -22,6 +25,9 @@ class SysopTerminal {
   virtual void PlaceFor(bool localCall, int callerFd, bool namedDevice) = 0;
   // Writes message on standard error unless that is the caller's line.
   virtual void Tell(const std::string& message) = 0;
+  // Once the console is placed: a console not drawn on a terminal listens
+  // for a sysop's console to attach; describe gives the call's listing.
+  virtual void OfferToConsoles(std::function<CallListing()> /*describe*/) {}
   // Where the console went and why, for the system log.
   virtual std::string Where() const { return ""; }
 };

@@ -17,12 +17,13 @@ warnings+=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l 
 rendered=$(groff -man -Tutf8 -P-cbou "$page" 2>/dev/null)
 for text in SYNOPSIS "EXIT STATUS" EXAMPLES --dropfile --console --escape-255 --help --version \
     LINTEL_COM LINTEL_CONSOLE LINTEL_CONSOLE=stdio LINTEL_TELNET LINTEL_ESCAPE_255 LINTEL_CHARSET \
-    DOOR32.SYS "Handle -1" HELP.INF VOLUME log.inf LINTEL.ERR REELIX_4.BAT F10; do
+    DOOR32.SYS "Handle -1" HELP.INF VOLUME log.inf LINTEL.ERR REELIX_4.BAT F10 --attach --nodes \
+    LINTEL_RUN_DIR; do
   [[ $rendered == *"$text"* ]] || { echo "the man page never says $text"; status=1; }
 done
 for text in Synchronet Mystic 'ENiGMA½' WWIV MBSE Envy 'serial line' LINTEL_CONSOLE \
     LINTEL_CONSOLE=stdio LINTEL_ESCAPE_255 --escape-255 '{dropFilePath}' '%NDOOR.SYS' \
-    chains.json doors.toml log.inf LINTEL.ERR; do
+    chains.json doors.toml log.inf LINTEL.ERR 'reelix --attach' 'reelix --nodes'; do
   grep -qF -- "$text" "$guide" || { echo "the sysop guide never names $text"; status=1; }
 done
 

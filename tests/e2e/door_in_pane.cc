@@ -43,7 +43,8 @@ bool DoorInPane::Start(int columns, int rows, const std::string& settings) {
   paneOutput_ = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (paneOutput_ < 0) return false;
   const std::string command =
-      "read gate; export LINTEL_CONSOLE=stdio; " + settings + "; sh -c 'echo $$ > \"$1\"; exec \"$0\" reelix.cfg' " +
+      "read gate; export LINTEL_CONSOLE=stdio LINTEL_RUN_DIR=" + Quoted(door_.Beside("run").string()) +
+      "; " + settings + "; sh -c 'echo $$ > \"$1\"; exec \"$0\" reelix.cfg' " +
       Quoted(REELIX_BINARY) + " " + Quoted(pid_) + " 2> " + Quoted(errors_) + "; echo $? > " +
       Quoted(status_) + "; read end";
   pane_.emplace(tmux_, "door", paneOutput_);

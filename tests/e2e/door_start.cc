@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +39,11 @@ std::vector<std::string> EnvironmentWithout(std::string_view prefix) {
 pid_t StartDoor(const DoorDirectory& door, const std::string& program,
                 const std::vector<std::string>& args, std::vector<std::string> env,
                 const std::function<void(int devNull, int log)>& placeStreams) {
+  // Each run's calls listen in a run directory of its own, unless the test names one.
+  const bool runDirectoryNamed = std::any_of(env.begin(), env.end(), [](const std::string& setting) {
+    return setting.rfind("LINTEL_RUN_DIR=", 0) == 0;
+  });
+  if (!runDirectoryNamed) env.push_back("LINTEL_RUN_DIR=" + door.Beside("run").string());
   std::vector<std::string> argv = {std::filesystem::path(program).filename().string()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> argvPointers = Pointers(argv);

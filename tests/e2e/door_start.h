@@ -20,7 +20,8 @@ void Require(bool ok, const char* what);
 // The test's own environment without the settings whose names start with prefix.
 std::vector<std::string> EnvironmentWithout(std::string_view prefix);
 
-// Forks and runs program with args and env in the door's directory. In the
+// Forks and runs program with args and env in the door's directory, its run
+// directory (LINTEL_RUN_DIR) beside it unless env names one. In the
 // child, placeStreams gets /dev/null open for reading and the directory's log
 // open for appending and puts the door's descriptors in place; it may make
 // only async-signal-safe calls.

@@ -1,6 +1,6 @@
-// A terminal of the sysop's own to name as the door's console: a tmux pane
-// whose program reads nothing, so every key typed there goes to the door,
-// its output followed through a FIFO.
+// A terminal of the sysop's own: a tmux pane to name as the door's console,
+// whose program reads nothing, so every key typed there goes to the door, or
+// one running a command of the sysop's; its output followed through a FIFO.
 #pragma once
 
 #include <optional>
@@ -13,8 +13,9 @@ namespace e2e {
 
 class SysopPane {
  public:
-  // The FIFO goes beside the door's directory.
-  explicit SysopPane(const DoorDirectory& door);
+  // The FIFO goes beside the door's directory; command is the pane's
+  // program, a shell command line.
+  explicit SysopPane(const DoorDirectory& door, const std::string& command = "sleep 600");
   ~SysopPane();
   SysopPane(const SysopPane&) = delete;
   SysopPane& operator=(const SysopPane&) = delete;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,32 @@ TEST(CommandLineTest, SetTailClearsAnEarlierDropFile) {
   EXPECT_EQ(CommandTail(), "other.cfg");
   EXPECT_EQ(CommandDropFile(), "");
   SetCommandTail("");
+}
+
+TEST(CommandLineTest, AttachTakesItsNodeEitherWayAndNodesListsCalls) {
+  struct {
+    std::vector<std::string> args;
+    std::optional<std::string> attach;
+    std::string user;
+    bool nodes;
+  } const cases[] = {
+      {{"--attach"}, "", "", false},
+      {{"--attach", "3"}, "3", "", false},
+      {{"--attach=3"}, "3", "", false},
+      {{"--attach", "3-1234", "--user", "bbs"}, "3-1234", "bbs", false},
+      {{"--user=bbs", "--nodes"}, std::nullopt, "bbs", true},
+      {{"--nod"}, std::nullopt, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.attach, c.attach);
+    EXPECT_EQ(line.user, c.user);
+    EXPECT_EQ(line.nodes, c.nodes);
+    EXPECT_EQ(line.tail, "");
+  }
+  EXPECT_EQ(ParseCommandLine({"--nodes", "--user"}).error, "option --user needs a name");
 }
 
 }  // namespace

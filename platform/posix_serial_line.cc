@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -126,6 +127,11 @@ struct PosixSerialLine::State {
   bool modemLines = false;  // a real serial port, whose DCD is the carrier
   bool gone = false;   // the peer hung up; sticky until the next Open
   bool tookBytes = true;  // since the last wait for room
+  // Where Send writes without ever blocking: outFd itself when it is
+  // non-blocking already, else a description of its own on the same file.
+  int writeFd = -1;
+  bool ownsWriteFd = false;
+  bool sendsWithoutWaiting = false;  // a socket: send(MSG_DONTWAIT) on outFd
   std::string received;
   size_t next = 0;     // first unread byte of received
   std::vector<SavedSettings> saved;
@@ -133,7 +139,34 @@ struct PosixSerialLine::State {
   void MakeRaw(int fd, const WantedSettings& wanted);
   void Pull();
   void DiscardQueued();
+  void ChooseWriter();
+  ssize_t Write(std::string_view bytes);
 };
+
+// A caller who stops reading must not hold the door inside one write, but a
+// descriptor the host handed over stays as the host set it (its flags are
+// the host's too): a socket is sent to without waiting, anything else is
+// written through a non-blocking description of the same file.
+void PosixSerialLine::State::ChooseWriter() {
+  writeFd = outFd;
+  int flags = fcntl(outFd, F_GETFL);
+  if (flags < 0 || (flags & O_NONBLOCK) != 0) return;
+  struct stat status {};
+  if (fstat(outFd, &status) == 0 && S_ISSOCK(status.st_mode)) {
+    sendsWithoutWaiting = true;
+    return;
+  }
+  int own = open(("/proc/self/fd/" + std::to_string(outFd)).c_str(),
+                 O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (own < 0) return;  // no /proc: the host's descriptor, blocking as it is
+  writeFd = own;
+  ownsWriteFd = true;
+}
+
+ssize_t PosixSerialLine::State::Write(std::string_view bytes) {
+  if (sendsWithoutWaiting) return send(writeFd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  return write(writeFd, bytes.data(), bytes.size());
+}
 
 void PosixSerialLine::State::MakeRaw(int fd, const WantedSettings& wanted) {
   termios found{};
@@ -260,6 +293,7 @@ void PosixSerialLine::Open(int16_t port, int16_t, int16_t dataBits, int16_t pari
   }
   state_->inputIsTty = isatty(state_->inFd);
   state_->modemLines = HasModemLines(state_->inFd);
+  state_->ChooseWriter();
   try {
     state_->MakeRaw(state_->inFd, wanted);
     if (state_->outFd != state_->inFd) state_->MakeRaw(state_->outFd, wanted);
@@ -279,6 +313,7 @@ void PosixSerialLine::Close() {
     if (it->modemLines) restore.c_cflag &= ~HUPCL;
     tcsetattr(it->fd, TCSANOW, &restore);
   }
+  if (state_->ownsWriteFd) close(state_->writeFd);
   if (state_->ownsFd) close(state_->inFd);
   state_.reset();
 }
@@ -288,7 +323,7 @@ bool PosixSerialLine::Send(std::string_view bytes) {
   while (!bytes.empty() && !state_->gone) {
     // Standard output may block: a signal that cut a write short is seen here.
     if (HangUpSignalled()) return false;
-    ssize_t n = write(state_->outFd, bytes.data(), bytes.size());
+    ssize_t n = state_->Write(bytes);
     if (n > 0) {
       bytes.remove_prefix(n);
       state_->tookBytes = true;
@@ -301,7 +336,7 @@ bool PosixSerialLine::Send(std::string_view bytes) {
     }
     // The line is full: wait for room, a lost carrier or an event that ends
     // the call, for which the rest is dropped.
-    int events = WaitForRoom(state_->outFd, state_->tookBytes);
+    int events = WaitForRoom(state_->writeFd, state_->tookBytes);
     state_->tookBytes = false;
     if (events < 0) return false;
     if (events & (POLLHUP | POLLERR | POLLNVAL)) state_->gone = true;

@@ -9,8 +9,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/run_time_error.h"
 #include "platform/serial_line.h"
+#include "platform/services.h"
 #include "support/read_fd.h"
 #include "support/stdio_child.h"
 
@@ -236,6 +239,29 @@ TEST(PosixSerialLineTest, StdioUsesStandardInputAndOutputAndLeavesThemOpen) {
   ASSERT_GE(child, 0);
   EXPECT_EQ(ReadFd(pty.master, 16), "hello still open");
   EXPECT_EQ(ExitStatus(child), 0);
+  close(slave);
+}
+
+// A caller who stops reading on a pty the host handed over, blocking as the
+// host left it: the send never blocks in a write, and gives up once an ending
+// is due.
+TEST(PosixSerialLineTest, AFullLineHandedOverBlockingNeverHoldsASend) {
+  Pty pty;
+  int slave = pty.OpenSlave();
+  ASSERT_GE(slave, 0);
+  pid_t child = ForkOnStdio(slave, pty.master, [] {
+    RealClock clock;
+    InstallServices(Services{.clock = &clock});
+    SetCallEndingTest([](double) { return true; });
+    PosixSerialLine line;
+    Open(line, 1);
+    bool gaveUp = !line.Send(std::string(1 << 20, 'x'));
+    bool stillBlocking = (fcntl(1, F_GETFL) & O_NONBLOCK) == 0;
+    line.Close();
+    return gaveUp && stillBlocking ? 0 : 1;
+  });
+  ASSERT_GE(child, 0);
+  EXPECT_EQ(ExitStatus(child), 0) << "the send gave up, the host's descriptor left blocking";
   close(slave);
 }
 

@@ -62,11 +62,14 @@ class StalledCallerTest : public FakePlatformTest {
     close(sockets_[1]);
   }
 
+  // Filled without blocking, then put back as a host hands it over: blocking.
   void FillTheLine() {
-    fcntl(sockets_[1], F_SETFL, fcntl(sockets_[1], F_GETFL) | O_NONBLOCK);
+    const int flags = fcntl(sockets_[1], F_GETFL);
+    fcntl(sockets_[1], F_SETFL, flags | O_NONBLOCK);
     const std::string block(4096, 'x');
     while (write(sockets_[1], block.data(), block.size()) > 0) {
     }
+    fcntl(sockets_[1], F_SETFL, flags);
   }
 
   // The menu redrawn and its prompt, over and over, as a caller sending 9s

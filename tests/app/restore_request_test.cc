@@ -80,6 +80,9 @@ TEST_F(RestoreRequestTest, AConfirmedRequestIsLoggedHandedToTheBatchAndEndsTheCa
   EXPECT_NE(serial.sent.find(" GAME.ZIP Should be restored\r\n"), std::string::npos);
   EXPECT_NE(serial.sent.find("Thank you for using"), std::string::npos);
   EXPECT_NEAR(clock.slept, 8 * 18 / 18.2, 1e-9) << "the 8-second pause";
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_EQ(log.lines[0].text,
+            "restore request on node 0 by FIRST LAST: GAME.ZIP vol# 12, REELIX_4.BAT exit status 0");
 }
 
 TEST_F(RestoreRequestTest, OnlyAYLogsTheRequest) {

@@ -23,7 +23,10 @@ namespace {
 class CallLogTest : public FakePlatformTest {
  protected:
   // A call from a DOOR.SYS of these lines, started and ended by the caller.
-  void CallAndLeave(std::vector<std::string> lines) {
+  void CallAndLeave(std::vector<std::string> lines,
+                    DescriptorFacts (*look)(const CallFacts&) = nullptr) {
+    InstallServices(Services{.serial = &serial, .console = &console, .clock = &clock,
+                             .processes = &processes, .lookAtDescriptors = look, .log = &log});
     WriteFile("door.sys", DoorSysText(lines));
     WriteFile("door.cfg", "door.sys\r\nHost\r\nA\r\nB\r\nARG\r\nN\r\n");
     SetCommandTail("door.cfg");
@@ -43,17 +46,25 @@ class CallLogTest : public FakePlatformTest {
 };
 
 TEST_F(CallLogTest, EachCallLogsItsStartAndItsEnd) {
+  using Look = DescriptorFacts (*)(const CallFacts&);
+  const Look callerOnTheStreams = [](const CallFacts&) {
+    return DescriptorFacts{.standardStreamsCarryACaller = true};
+  };
   struct Case {
     const char* name;
     const char* line1;
     const char* rate;
+    Look look;
     const char* start;
   };
   const Case cases[] = {
-      {"remote", "COM2:", "19200",
+      {"remote", "COM2:", "19200", nullptr,
        "call start on node 3: door.sys, caller JOHN DOE, remote call, line none, console none"},
-      {"local", "COM0:", "LOCAL",
+      {"local", "COM0:", "LOCAL", nullptr,
        "call start on node 3: door.sys, caller JOHN DOE, local call, line none, console none"},
+      {"local, served on the standard streams", "COM0:", "LOCAL", callerOnTheStreams,
+       "call start on node 3: door.sys, caller JOHN DOE, local call served on its line, line none, "
+       "console none"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,7 +72,7 @@ TEST_F(CallLogTest, EachCallLogsItsStartAndItsEnd) {
     std::vector<std::string> lines = DoorSysFixture();
     lines[0] = c.line1;
     lines[1] = c.rate;
-    CallAndLeave(lines);
+    CallAndLeave(lines, c.look);
     EXPECT_EQ(Texts(LogLevel::Info),
               (std::vector<std::string>{c.start,
                                         "call end on node 3: the caller left, 0 minutes in the "

@@ -198,6 +198,15 @@ void CallerEnd::HangUp() {
   caller_ = -1;
 }
 
+testing::AssertionResult CallerEnd::LeaveTheMenu(bool hangUp) {
+  if (hangUp) {
+    HangUp();
+    return testing::AssertionSuccess();
+  }
+  Type("4");
+  return Await("Thank you for using Reelix");
+}
+
 void CallerEnd::Signal(int signal) { kill(pid_, signal); }
 
 testing::AssertionResult CallerEnd::Reap(int timeoutMs, int& raw) {

@@ -46,6 +46,8 @@ class CallerEnd {
   void Type(std::string_view keys);
   // Closes the caller's end: the carrier drops.
   void HangUp();
+  // At the main menu: hangs up, or chooses Exit Door and waits for the goodbye.
+  testing::AssertionResult LeaveTheMenu(bool hangUp);
   void Signal(int signal);
   pid_t pid() const { return pid_; }
 

@@ -89,12 +89,7 @@ TEST(HostLinesE2e, LocalDoor32SysWithASocketServesTheCallerOnTheSocket) {
       ASSERT_TRUE(call.Await(kVolumePrompt));
       call.Type("q\r\n");
       ASSERT_TRUE(call.Await(kMenuPrompt));
-      if (hangUp) {
-        call.HangUp();
-      } else {
-        call.Type("4");
-        ASSERT_TRUE(call.Await("Thank you for using Reelix"));
-      }
+      ASSERT_TRUE(call.LeaveTheMenu(hangUp));
       ASSERT_TRUE(call.ExitsWith(0));
       EXPECT_EQ(hangUp, !Has(call.received(), "Thank you")) << "a goodbye only for a caller who left";
       EXPECT_EQ(ChangedFiles(before, door.Files()), std::set<std::string>{"door32.sys"});

@@ -168,12 +168,7 @@ TEST(SocketCallerE2e, TcpLineToTheHostsServerIsPlainBytesAndItsCloseALostCarrier
     ASSERT_TRUE(call.Await(kVolumePrompt));
     call.Type("q\r");
     ASSERT_TRUE(call.Await(kMenuPrompt));
-    if (hangUp) {
-      call.HangUp();
-    } else {
-      call.Type("4");
-      ASSERT_TRUE(call.Await("Thank you for using Reelix"));
-    }
+    ASSERT_TRUE(call.LeaveTheMenu(hangUp));
     ASSERT_TRUE(call.ExitsWith(0));
     EXPECT_EQ(CrLfLines(door.Read("DOOR.SYS")).at(0), "COM1:");
   }

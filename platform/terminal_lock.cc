@@ -20,6 +20,8 @@ struct HeldTerminal {
   int lockFd;
 };
 
+constexpr int kAboveHandedDescriptors = 256;
+
 // Never reset: the locks belong to the process, as the terminals do.
 std::vector<HeldTerminal> held;
 
@@ -36,6 +38,12 @@ bool HoldTerminal(int fd) {
   int lockFd = open(("/proc/self/fd/" + std::to_string(fd)).c_str(),
                     O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (lockFd < 0) return true;  // nothing to lock with: no call is refused for it
+  // Kept above the numbers hosts hand over, which a drop file not yet read
+  // may name: a lock must never stand where the caller's line is looked for.
+  if (int high = fcntl(lockFd, F_DUPFD_CLOEXEC, kAboveHandedDescriptors); high >= 0) {
+    close(lockFd);
+    lockFd = high;
+  }
   int locked;
   do {
     locked = flock(lockFd, LOCK_EX | LOCK_NB);

@@ -118,12 +118,7 @@ TEST(AttachE2e, AttachedConsoleDrawsTheCallAndItsKeysActAsTheSysops) {
       << listed.output;
 
   // Up: five minutes more, on the status row too.
-  const std::string rowBefore = Rows(pane.screen)[24];
-  ASSERT_TRUE(sysop.Keys("Up"));
-  ASSERT_TRUE(pane.Await([&](const std::string& screen) {
-    std::vector<std::string> rows = Rows(screen);
-    return rows.size() >= 25 && rows[24] != rowBefore;
-  })) << pane.screen;
+  ASSERT_TRUE(pane.AwaitRowChangedBy(24, [&] { return sysop.Keys("Up"); })) << pane.screen;
 
   // F10: a chat both ways; Esc ends it.
   ASSERT_TRUE(sysop.Keys("F10"));

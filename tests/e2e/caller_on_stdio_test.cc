@@ -178,12 +178,7 @@ TEST(CallerOnStdioE2e, SysopsConsoleOnLintelConsoleTerminal) {
   EXPECT_TRUE(Has(pane.screen, "(4) Exit Door?")) << pane.screen;
 
   // Up at the sysop's terminal: five minutes more, on the status row too.
-  const std::string rowBefore = Rows(pane.screen)[24];
-  ASSERT_TRUE(sysop.Keys("Up"));
-  ASSERT_TRUE(pane.Await([&](const std::string& screen) {
-    std::vector<std::string> rows = Rows(screen);
-    return rows.size() >= 25 && rows[24] != rowBefore;
-  })) << pane.screen;
+  ASSERT_TRUE(pane.AwaitRowChangedBy(24, [&] { return sysop.Keys("Up"); })) << pane.screen;
 
   run.Type("4");
   ASSERT_TRUE(run.Await("Thank you for using Reelix"));

@@ -73,12 +73,8 @@ TEST(LocalCallE2e, TheConsoleTakesTheSysopsKeysWhereItIsDrawn) {
     const std::string minutesBefore = CrLfLines(door.directory().Read("DOOR.SYS")).at(18);
     ASSERT_TRUE(door.Start(80, 25, c.settings));
     ASSERT_TRUE(door.AwaitMenu()) << door.screen();
-    const std::string rowBefore = Rows(door.screen())[24];
-    ASSERT_TRUE(door.Keys("Up"));
-    ASSERT_TRUE(door.pane().Await([&](const std::string& screen) {
-      std::vector<std::string> rows = Rows(screen);
-      return rows.size() >= 25 && rows[24] != rowBefore;
-    })) << door.screen();
+    ASSERT_TRUE(door.pane().AwaitRowChangedBy(24, [&] { return door.Keys("Up"); }))
+        << door.screen();
     ASSERT_TRUE(door.Exit()) << "the door did not end:\n" << door.screen();
     EXPECT_EQ(door.Close(), "0\n");
     const int gained =

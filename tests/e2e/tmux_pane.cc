@@ -82,6 +82,15 @@ void PaneWatch::Capture() {
   }
 }
 
+bool PaneWatch::AwaitRowChangedBy(size_t row, const std::function<bool()>& act) {
+  std::vector<std::string> rows = Rows(screen);
+  const std::string before = row < rows.size() ? rows[row] : "";
+  return act() && Await([&](const std::string& now) {
+    std::vector<std::string> shown = Rows(now);
+    return shown.size() > row && shown[row] != before;
+  });
+}
+
 bool PaneWatch::Await(const std::function<bool(const std::string&)>& shown) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
   while (true) {

@@ -42,6 +42,9 @@ class PaneWatch {
 
   // Until shown(screen) holds; false at the deadline or the pane's end.
   bool Await(const std::function<bool(const std::string&)>& shown);
+  // Runs act (a key typed, say) and waits until row (from 0) of the last
+  // capture shows something else; false when act failed or nothing changed.
+  bool AwaitRowChangedBy(size_t row, const std::function<bool()>& act);
   // Until the pane ends; false at the deadline.
   bool AwaitEnd();
   // Until done() holds, looking at least every 50 ms; false at the deadline.

@@ -31,6 +31,9 @@ bool Unsupported(unsigned char refusal, unsigned char option) {
 
 // Raw bytes taken from the inner line per parser pass.
 constexpr size_t kPullLimit = 4096;
+// Parser passes per look at the line, and per flush: a caller who floods it
+// with commands or data never keeps the door from its other work.
+constexpr int kPullsPerLook = 16;
 
 }  // namespace
 
@@ -140,8 +143,13 @@ bool TelnetLine::Send(std::string_view bytes) {
 
 bool TelnetLine::HasInput() {
   // A read that held only commands leaves nothing for the door; keep going
-  // while the inner line still has bytes.
-  while (state_->next == state_->received.size() && state_->inner.HasInput()) state_->Pull();
+  // while the inner line still has bytes, for a bounded number of passes:
+  // what is left waits, buffered, for the next look.
+  for (int pulls = 0; pulls < kPullsPerLook && state_->next == state_->received.size() &&
+                      state_->inner.HasInput();
+       ++pulls) {
+    state_->Pull();
+  }
   return state_->next < state_->received.size();
 }
 
@@ -157,7 +165,9 @@ int TelnetLine::ReadByte() {
 void TelnetLine::FlushInput() {
   // Raw bytes go through the parser rather than being dropped, so that a
   // command cut in two by the flush is still read as one.
-  while (state_->inner.HasInput()) state_->Pull();
+  for (int pulls = 0; pulls < kPullsPerLook && state_->inner.HasInput(); ++pulls) state_->Pull();
+  // A flood that outlasts the passes is dropped as it stands.
+  if (state_->inner.HasInput()) state_->inner.FlushInput();
   state_->received.clear();
   state_->next = 0;
 }

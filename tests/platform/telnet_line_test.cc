@@ -219,5 +219,42 @@ TEST_F(TelnetLineTest, CompressionStartLeavesAMegabyteOfInputAsTheCallersData) {
   EXPECT_EQ("", Visible(inner.TakeSent()));
 }
 
+// A caller whose line never runs dry: the same bytes for ever.
+class EndlessLine : public SerialLine {
+ public:
+  explicit EndlessLine(std::string pattern) : pattern_(std::move(pattern)) {}
+  void Open(int16_t, int16_t, int16_t, int16_t, int32_t, int16_t) override {}
+  void Close() override {}
+  bool Send(std::string_view) override { return true; }
+  bool HasInput() override { return true; }
+  bool HasBufferedInput() const override { return true; }
+  int ReadByte() override { return static_cast<unsigned char>(pattern_[next_++ % pattern_.size()]); }
+  void FlushInput() override { ++flushes; }
+  bool CarrierPresent() override { return true; }
+  int InputFd() const override { return -1; }
+  bool Reopenable() const override { return false; }
+  int flushes = 0;
+
+ private:
+  std::string pattern_;
+  size_t next_ = 0;
+};
+
+// A flood of commands, or of anything, never keeps the door inside a look at
+// the line or a flush: each returns after a bounded number of passes.
+TEST(TelnetFloodTest, ALookAndAFlushReturnWhateverTheCallerKeepsSending) {
+  EndlessLine commands(IAC + NOP);
+  TelnetLine overCommands(commands);
+  EXPECT_FALSE(overCommands.HasInput()) << "only commands so far: nothing for the door";
+  overCommands.FlushInput();
+  EXPECT_EQ(commands.flushes, 1) << "the rest dropped as it stands";
+
+  EndlessLine data("x");
+  TelnetLine overData(data);
+  EXPECT_TRUE(overData.HasInput());
+  overData.FlushInput();
+  EXPECT_EQ(data.flushes, 1);
+}
+
 }  // namespace
 }  // namespace lintel

@@ -34,6 +34,25 @@ void ExpectDoor32SysWrittenBack(const DoorDirectory& door, const std::string& co
 
 constexpr int kHandle = 5;
 
+// From the main menu: choice (ending in 3) asks for a restore, the file
+// name's keys (in as many writes as given) and the volume's follow; the
+// request is shown with `name` and volume 12, confirmed, and the call ends.
+void RequestARestore(CallerEnd& call, const std::string& choice,
+                     const std::vector<std::string>& nameWrites, const std::string& volume,
+                     const std::string& name) {
+  call.Type(choice);
+  ASSERT_TRUE(call.Await("To The BBS For Download? >"));
+  for (const std::string& write : nameWrites) call.Type(write);
+  ASSERT_TRUE(call.Await("Enter Volume Number of File? >"));
+  call.Type(volume);
+  ASSERT_TRUE(call.Await("Is This Correct? Y/N >"));
+  EXPECT_TRUE(Has(Visible(call.segment()), "Your File is " + name + " and the Volume # is  12"))
+      << Printable(call.segment());
+  call.Type("Y");
+  ASSERT_TRUE(call.Await("Thank you for using Reelix", 15000));
+  ASSERT_TRUE(call.ExitsWith(0));
+}
+
 // A port setting that would be refused: the handle, not the setting, is the line.
 const SocketCallOptions kHandedDown{.handleAt = kHandle, .environment = {"LINTEL_COM1=/dev/null"}};
 
@@ -77,18 +96,7 @@ TEST(SocketCallerE2e, TelnetCallersDeleteCorrectsAFileName) {
 
   ASSERT_TRUE(call.MeetProbe(true));
   ASSERT_TRUE(call.Await(kMenuPrompt));
-  call.Type("3");
-  ASSERT_TRUE(call.Await("To The BBS For Download? >"));
-  call.Type("MY FIXX\x7f\x7f");
-  call.Type("LE.ZIP\r\n");
-  ASSERT_TRUE(call.Await("Enter Volume Number of File? >"));
-  call.Type("12\r\n");
-  ASSERT_TRUE(call.Await("Is This Correct? Y/N >"));
-  EXPECT_TRUE(Has(Visible(call.segment()), "Your File is MY FILE.ZIP and the Volume # is  12"))
-      << Printable(call.segment());
-  call.Type("Y");
-  ASSERT_TRUE(call.Await("Thank you for using Reelix", 15000));
-  ASSERT_TRUE(call.ExitsWith(0));
+  RequestARestore(call, "3", {"MY FIXX\x7f\x7f", "LE.ZIP\r\n"}, "12\r\n", "MY FILE.ZIP");
   EXPECT_EQ(door.Read(kBatchArguments), "MY FILE.ZIP\nARCHIVE\n12\n");
 }
 
@@ -107,17 +115,7 @@ TEST(SocketCallerE2e, TelnetCallersKeySequencesChangeNeitherMenuChoiceNorAnswer)
   ASSERT_TRUE(call.Await(kMenuPrompt));
   call.Type(keys);
   call.Type("\x1b[1");  // a sequence in two pieces
-  call.Type("7~3");
-  ASSERT_TRUE(call.Await("To The BBS For Download? >"));
-  call.Type("AB" + keys + "CD\r\n");
-  ASSERT_TRUE(call.Await("Enter Volume Number of File? >"));
-  call.Type(keys + "12\r\n");
-  ASSERT_TRUE(call.Await("Is This Correct? Y/N >"));
-  EXPECT_TRUE(Has(Visible(call.segment()), "Your File is ABCD and the Volume # is  12"))
-      << Printable(call.segment());
-  call.Type("Y");
-  ASSERT_TRUE(call.Await("Thank you for using Reelix", 15000));
-  ASSERT_TRUE(call.ExitsWith(0));
+  RequestARestore(call, "7~3", {"AB" + keys + "CD\r\n"}, keys + "12\r\n", "ABCD");
   EXPECT_EQ(door.Read(kBatchArguments), "ABCD\nARCHIVE\n12\n");
 }
 

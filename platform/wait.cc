@@ -80,23 +80,28 @@ void PrepareForChild() {
   EventCheck();
 }
 
-void PollForInput(std::span<const int> fds, double seconds) {
-  std::vector<pollfd> polled;
-  for (int fd : fds) {
-    if (fd >= 0) polled.push_back(pollfd{fd, POLLIN, 0});
-  }
-  int timeout = seconds <= 0 ? 0 : static_cast<int>(std::ceil(seconds * 1000));
-  poll(polled.data(), polled.size(), timeout);
-}
+namespace {
 
-int PollForRoom(int fd, std::span<const int> inputs, double seconds) {
-  std::vector<pollfd> polled{pollfd{fd, POLLOUT, 0}};
+// Polls polled and the open ones of inputs for reading, for at most seconds;
+// false when the poll failed.
+bool PollWithInputs(std::vector<pollfd>& polled, std::span<const int> inputs, double seconds) {
   for (int input : inputs) {
     if (input >= 0) polled.push_back(pollfd{input, POLLIN, 0});
   }
   int timeout = seconds <= 0 ? 0 : static_cast<int>(std::ceil(seconds * 1000));
-  if (poll(polled.data(), polled.size(), timeout) < 0) return 0;
-  return polled[0].revents;
+  return poll(polled.data(), polled.size(), timeout) >= 0;
+}
+
+}  // namespace
+
+void PollForInput(std::span<const int> fds, double seconds) {
+  std::vector<pollfd> polled;
+  PollWithInputs(polled, fds, seconds);
+}
+
+int PollForRoom(int fd, std::span<const int> inputs, double seconds) {
+  std::vector<pollfd> polled{pollfd{fd, POLLOUT, 0}};
+  return PollWithInputs(polled, inputs, seconds) ? polled[0].revents : 0;
 }
 
 int WaitForRoom(int fd, bool tookBytes) {

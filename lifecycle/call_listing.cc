@@ -1,8 +1,11 @@
 #include "lifecycle/call_listing.h"
 
+#include <unistd.h>
+
 #include <string>
 
 #include "dropfiles/caller_record.h"
+#include "platform/line_source.h"
 #include "platform/services.h"
 
 namespace lintel {
@@ -24,16 +27,21 @@ std::string FormatName(DropFileKind kind) {
   return "none";
 }
 
-// The line's kind and its protocol, from how the line describes itself:
-// "stdio, telnet", "serial, plain", "socket, plain"; "local" with none.
-std::string LineKind() {
+// The line's kind, from where the line layer took it, and its protocol as
+// the line says it: "stdio, telnet", "serial, plain", "socket, plain";
+// "local" with none.
+std::string LineText() {
   const SerialLine* line = CurrentServices().serial;
-  const std::string description = line != nullptr && CallerOnLine() ? line->Description() : "";
-  if (description.empty()) return "local";
-  const std::string kind = description.rfind("the standard streams", 0) == 0 ? "stdio"
-                           : description.rfind("/", 0) == 0                 ? "serial"
-                                                                            : "socket";
-  return kind + (description.find(", telnet") != std::string::npos ? ", telnet" : ", plain");
+  if (line == nullptr || !CallerOnLine() || line->InputFd() < 0) return "local";
+  const LineSource source = SourceForPort(callerRecord.localMode ? 1 : callerRecord.comPort);
+  std::string kind = "socket";
+  switch (source.kind) {
+    case LineKind::Stdio: kind = "stdio"; break;
+    case LineKind::Device: kind = "serial"; break;
+    case LineKind::Inherited: kind = isatty(source.fd) ? "serial" : "socket"; break;
+    case LineKind::Tcp: break;
+  }
+  return kind + (line->Description().find(", telnet") != std::string::npos ? ", telnet" : ", plain");
 }
 
 }  // namespace
@@ -44,7 +52,7 @@ CallListing DescribeCall() {
   return CallListing{.node = r.nodeNumber,
                      .caller = r.userName,
                      .format = FormatName(r.dropFileKind),
-                     .line = LineKind(),
+                     .line = LineText(),
                      .minutesLeft = r.timeLeftMinutes,
                      .minutesInDoor = r.minutesInDoor,
                      .watchedFrom = ""};

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/local_console.h"
+#include "platform/keys.h"
 
 namespace lintel {
 

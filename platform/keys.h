@@ -5,9 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/local_console.h"
-
 namespace lintel {
+
+// One key: a single byte, or byte 0 followed by the scan code.
+using DosKey = std::string;
 
 inline const DosKey kKeyF3{'\0', 61};
 inline const DosKey kKeyF4{'\0', 62};

@@ -5,12 +5,10 @@
 
 #include <string>
 
+#include "platform/keys.h"
 #include "platform/screen_model.h"
 
 namespace lintel {
-
-// One key: a single byte, or byte 0 followed by the scan code.
-using DosKey = std::string;
 
 class LocalConsole {
  public:

@@ -5,7 +5,7 @@
 #include "console/box.h"
 #include "console/door_print.h"
 #include "console/screen_control.h"
-#include "platform/cp437.h"
+#include "platform/terminal/cp437.h"
 
 namespace reelix {
 

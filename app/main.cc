@@ -5,10 +5,10 @@
 #include "app/door_entry.h"
 #include "lifecycle/call_check.h"
 #include "lifecycle/error_trap.h"
-#include "platform/command_line.h"
-#include "platform/console_attach.h"
-#include "platform/events.h"
-#include "platform/real_services.h"
+#include "platform/basics/command_line.h"
+#include "platform/machine/events.h"
+#include "platform/machine/real_services.h"
+#include "platform/screen/console_attach.h"
 
 int main(int argc, char** argv) {
   // Before anything else: a host may start the door with the hang-up signals

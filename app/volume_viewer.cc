@@ -9,8 +9,8 @@
 #include "console/prompts.h"
 #include "console/text_file_display.h"
 #include "dropfiles/caller_record.h"
-#include "platform/files.h"
-#include "platform/text_helpers.h"
+#include "platform/basics/files.h"
+#include "platform/basics/text_helpers.h"
 
 namespace reelix {
 

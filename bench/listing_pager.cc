@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/serial_line.h"
+#include "platform/line/serial_line.h"
 
 namespace {
 

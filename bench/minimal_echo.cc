@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/serial_line.h"
+#include "platform/line/serial_line.h"
 
 int main() {
   std::string path = lintel::SerialDevicePath(1);

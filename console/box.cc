@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "console/door_print.h"
-#include "platform/cp437.h"
-#include "platform/screen_model.h"
-#include "platform/services.h"
+#include "platform/machine/services.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/screen_model.h"
 
 namespace lintel {
 

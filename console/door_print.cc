@@ -5,9 +5,9 @@
 #include "console/console_state.h"
 #include "console/print_layout.h"
 #include "dropfiles/caller_record.h"
-#include "platform/events.h"
-#include "platform/serial_driver.h"
-#include "platform/services.h"
+#include "platform/machine/events.h"
+#include "platform/machine/serial_driver.h"
+#include "platform/machine/services.h"
 
 namespace lintel {
 

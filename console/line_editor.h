@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/print_layout.h"
-#include "platform/screen_model.h"
+#include "platform/terminal/screen_model.h"
 
 namespace lintel {
 

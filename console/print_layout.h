@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/screen_model.h"
+#include "platform/terminal/screen_model.h"
 
 namespace lintel {
 

@@ -5,10 +5,10 @@
 
 #include "console/console_state.h"
 #include "dropfiles/caller_record.h"
-#include "platform/charset_line.h"
-#include "platform/machine_helpers.h"
-#include "platform/serial_driver.h"
-#include "platform/services.h"
+#include "platform/line/charset_line.h"
+#include "platform/machine/machine_helpers.h"
+#include "platform/machine/serial_driver.h"
+#include "platform/machine/services.h"
 #include "supervision/status_line.h"
 
 namespace lintel {

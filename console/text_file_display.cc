@@ -7,12 +7,12 @@
 #include "console/prompts.h"
 #include "console/screen_control.h"
 #include "dropfiles/caller_record.h"
-#include "platform/events.h"
-#include "platform/files.h"
-#include "platform/machine_helpers.h"
-#include "platform/serial_driver.h"
-#include "platform/services.h"
-#include "platform/text_helpers.h"
+#include "platform/basics/files.h"
+#include "platform/basics/text_helpers.h"
+#include "platform/machine/events.h"
+#include "platform/machine/machine_helpers.h"
+#include "platform/machine/serial_driver.h"
+#include "platform/machine/services.h"
 
 namespace lintel {
 

@@ -1,6 +1,6 @@
 #include "dropfiles/binary_fields.h"
 
-#include "platform/run_time_error.h"
+#include "platform/basics/run_time_error.h"
 
 namespace lintel {
 

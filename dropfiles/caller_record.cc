@@ -6,9 +6,9 @@
 #include <limits>
 #include <optional>
 
-#include "platform/run_time_error.h"
-#include "platform/state_reset.h"
-#include "platform/time_of_day.h"
+#include "platform/basics/run_time_error.h"
+#include "platform/basics/state_reset.h"
+#include "platform/machine/time_of_day.h"
 
 namespace lintel {
 

@@ -9,9 +9,9 @@
 #include "dropfiles/drop_file_lines.h"
 #include "dropfiles/drop_file_text.h"
 #include "dropfiles/text_reader_steps.h"
-#include "platform/files.h"
-#include "platform/run_time_error.h"
-#include "platform/text_helpers.h"
+#include "platform/basics/files.h"
+#include "platform/basics/run_time_error.h"
+#include "platform/basics/text_helpers.h"
 
 namespace lintel {
 

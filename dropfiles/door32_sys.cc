@@ -7,8 +7,8 @@
 #include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_text.h"
 #include "dropfiles/text_reader_steps.h"
-#include "platform/files.h"
-#include "platform/text_helpers.h"
+#include "platform/basics/files.h"
+#include "platform/basics/text_helpers.h"
 
 namespace lintel {
 

@@ -7,11 +7,11 @@
 #include "dropfiles/dorinfo_def.h"
 #include "dropfiles/pcboard_sys.h"
 #include "dropfiles/sfdoors_dat.h"
-#include "platform/run_time_error.h"
-#include "platform/services.h"
-#include "platform/state_reset.h"
-#include "platform/time_of_day.h"
-#include "platform/wait.h"
+#include "platform/basics/run_time_error.h"
+#include "platform/basics/state_reset.h"
+#include "platform/machine/services.h"
+#include "platform/machine/time_of_day.h"
+#include "platform/machine/wait.h"
 
 namespace lintel {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "dropfiles/caller_record.h"
-#include "platform/files.h"
+#include "platform/basics/files.h"
 
 namespace lintel {
 

@@ -5,7 +5,7 @@
 
 #include "dropfiles/binary_fields.h"
 #include "dropfiles/pcboard_layout.h"
-#include "platform/text_helpers.h"
+#include "platform/basics/text_helpers.h"
 
 namespace lintel {
 

@@ -8,10 +8,10 @@
 #include "dropfiles/drop_file_readers.h"
 #include "dropfiles/pcboard_files.h"
 #include "dropfiles/pcboard_layout.h"
-#include "platform/files.h"
-#include "platform/services.h"
-#include "platform/run_time_error.h"
-#include "platform/text_helpers.h"
+#include "platform/basics/files.h"
+#include "platform/basics/run_time_error.h"
+#include "platform/basics/text_helpers.h"
+#include "platform/machine/services.h"
 
 namespace lintel {
 

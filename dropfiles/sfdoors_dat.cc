@@ -7,9 +7,9 @@
 #include "dropfiles/drop_file_lines.h"
 #include "dropfiles/drop_file_text.h"
 #include "dropfiles/text_reader_steps.h"
-#include "platform/files.h"
-#include "platform/text_helpers.h"
-#include "platform/time_of_day.h"
+#include "platform/basics/files.h"
+#include "platform/basics/text_helpers.h"
+#include "platform/machine/time_of_day.h"
 
 namespace lintel {
 

@@ -4,7 +4,7 @@
 
 #include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
-#include "platform/time_of_day.h"
+#include "platform/machine/time_of_day.h"
 
 namespace lintel {
 

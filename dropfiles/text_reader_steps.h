@@ -3,7 +3,7 @@
 // clock for formats that do not carry one.
 #pragma once
 
-#include "platform/files.h"
+#include "platform/basics/files.h"
 
 namespace lintel {
 

@@ -10,14 +10,14 @@
 #include "dropfiles/drop_file_readers.h"
 #include "lifecycle/door_start_up.h"
 #include "lifecycle/error_trap.h"
-#include "platform/caller_line.h"
-#include "platform/charset_line.h"
-#include "platform/command_line.h"
-#include "platform/console_placement.h"
-#include "platform/line_source.h"
-#include "platform/run_time_error.h"
-#include "platform/services.h"
-#include "platform/telnet_wanted.h"
+#include "platform/basics/command_line.h"
+#include "platform/basics/run_time_error.h"
+#include "platform/line/charset_line.h"
+#include "platform/line/line_source.h"
+#include "platform/line/telnet_wanted.h"
+#include "platform/machine/caller_line.h"
+#include "platform/machine/services.h"
+#include "platform/screen/console_placement.h"
 
 namespace lintel {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "dropfiles/caller_record.h"
-#include "platform/line_source.h"
-#include "platform/services.h"
+#include "platform/line/line_source.h"
+#include "platform/machine/services.h"
 
 namespace lintel {
 

@@ -2,7 +2,7 @@
 // line, as of now.
 #pragma once
 
-#include "platform/console_protocol.h"
+#include "platform/screen/console_protocol.h"
 
 namespace lintel {
 

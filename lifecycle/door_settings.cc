@@ -1,6 +1,6 @@
 #include "lifecycle/door_settings.h"
 
-#include "platform/state_reset.h"
+#include "platform/basics/state_reset.h"
 
 namespace lintel {
 

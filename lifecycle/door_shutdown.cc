@@ -7,12 +7,12 @@
 #include "dropfiles/caller_record.h"
 #include "lifecycle/door_settings.h"
 #include "lifecycle/write_back.h"
-#include "platform/events.h"
-#include "platform/run_time_error.h"
-#include "platform/serial_driver.h"
-#include "platform/services.h"
-#include "platform/text_helpers.h"
-#include "platform/wait.h"
+#include "platform/basics/run_time_error.h"
+#include "platform/basics/text_helpers.h"
+#include "platform/machine/events.h"
+#include "platform/machine/serial_driver.h"
+#include "platform/machine/services.h"
+#include "platform/machine/wait.h"
 
 namespace lintel {
 

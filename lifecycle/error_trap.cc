@@ -2,15 +2,15 @@
 
 #include <map>
 
-#include "platform/big_text.h"
-#include "platform/files.h"
-#include "platform/machine_helpers.h"
-#include "platform/run_time_error.h"
-#include "platform/serial_driver.h"
-#include "platform/services.h"
-#include "platform/state_reset.h"
-#include "platform/time_of_day.h"
-#include "platform/wait.h"
+#include "platform/basics/files.h"
+#include "platform/basics/run_time_error.h"
+#include "platform/basics/state_reset.h"
+#include "platform/machine/big_text.h"
+#include "platform/machine/machine_helpers.h"
+#include "platform/machine/serial_driver.h"
+#include "platform/machine/services.h"
+#include "platform/machine/time_of_day.h"
+#include "platform/machine/wait.h"
 
 namespace lintel {
 

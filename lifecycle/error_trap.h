@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/run_time_error.h"
+#include "platform/basics/run_time_error.h"
 
 namespace lintel {
 

@@ -8,7 +8,7 @@
 #include "dropfiles/dorinfo_def.h"
 #include "dropfiles/pcboard_sys.h"
 #include "dropfiles/sfdoors_dat.h"
-#include "platform/services.h"
+#include "platform/machine/services.h"
 
 namespace lintel {
 

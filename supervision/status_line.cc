@@ -8,10 +8,10 @@
 #include "dropfiles/caller_record.h"
 #include "lifecycle/door_settings.h"
 #include "lifecycle/error_trap.h"
-#include "platform/charset_line.h"
-#include "platform/run_time_error.h"
-#include "platform/services.h"
-#include "platform/time_of_day.h"
+#include "platform/basics/run_time_error.h"
+#include "platform/line/charset_line.h"
+#include "platform/machine/services.h"
+#include "platform/machine/time_of_day.h"
 #include "supervision/supervision_state.h"
 
 namespace lintel {

@@ -1,6 +1,6 @@
 #include "supervision/supervision_state.h"
 
-#include "platform/state_reset.h"
+#include "platform/basics/state_reset.h"
 
 namespace lintel {
 

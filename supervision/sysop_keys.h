@@ -5,7 +5,7 @@
 // steps; the interrupted step goes on afterwards unless F8 ends the door.
 #pragma once
 
-#include "platform/local_console.h"
+#include "platform/screen/local_console.h"
 
 namespace lintel {
 

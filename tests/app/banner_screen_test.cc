@@ -4,7 +4,7 @@
 
 #include "console/console_state.h"
 #include "dropfiles/caller_record.h"
-#include "platform/services.h"
+#include "platform/machine/services.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

@@ -8,9 +8,9 @@
 
 #include "console/console_state.h"
 #include "dropfiles/caller_record.h"
-#include "platform/cp437.h"
-#include "platform/serial_driver.h"
-#include "platform/services.h"
+#include "platform/machine/serial_driver.h"
+#include "platform/machine/services.h"
+#include "platform/terminal/cp437.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

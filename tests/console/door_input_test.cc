@@ -7,11 +7,11 @@
 
 #include "console/console_state.h"
 #include "dropfiles/caller_record.h"
-#include "platform/events.h"
-#include "platform/keys.h"
-#include "platform/serial_driver.h"
-#include "platform/services.h"
-#include "platform/time_of_day.h"
+#include "platform/machine/events.h"
+#include "platform/machine/serial_driver.h"
+#include "platform/machine/services.h"
+#include "platform/machine/time_of_day.h"
+#include "platform/terminal/keys.h"
 #include "supervision/supervision_state.h"
 #include "support/fake_platform.h"
 

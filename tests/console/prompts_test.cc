@@ -6,8 +6,8 @@
 
 #include "console/console_state.h"
 #include "dropfiles/caller_record.h"
-#include "platform/serial_driver.h"
-#include "platform/services.h"
+#include "platform/machine/serial_driver.h"
+#include "platform/machine/services.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

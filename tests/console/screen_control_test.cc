@@ -8,9 +8,9 @@
 #include "console/console_state.h"
 #include "dropfiles/caller_record.h"
 #include "lifecycle/door_settings.h"
-#include "platform/charset_line.h"
-#include "platform/serial_driver.h"
-#include "platform/services.h"
+#include "platform/line/charset_line.h"
+#include "platform/machine/serial_driver.h"
+#include "platform/machine/services.h"
 #include "supervision/supervision_state.h"
 #include "support/fake_platform.h"
 

@@ -7,9 +7,9 @@
 
 #include "console/console_state.h"
 #include "dropfiles/caller_record.h"
-#include "platform/files.h"
-#include "platform/serial_driver.h"
-#include "platform/services.h"
+#include "platform/basics/files.h"
+#include "platform/machine/serial_driver.h"
+#include "platform/machine/services.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/run_time_error.h"
+#include "platform/basics/run_time_error.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

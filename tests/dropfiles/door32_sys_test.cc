@@ -10,7 +10,7 @@
 #include "dropfiles/drop_file_readers.h"
 #include "dropfiles/text_drop_file_fixtures.h"
 #include "lifecycle/write_back.h"
-#include "platform/run_time_error.h"
+#include "platform/basics/run_time_error.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

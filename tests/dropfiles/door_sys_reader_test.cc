@@ -6,8 +6,8 @@
 #include "dropfiles/door_sys.h"
 #include "dropfiles/door_sys_fixture.h"
 #include "lifecycle/reset_state.h"
-#include "platform/run_time_error.h"
-#include "platform/services.h"
+#include "platform/basics/run_time_error.h"
+#include "platform/machine/services.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
-#include "platform/run_time_error.h"
+#include "platform/basics/files.h"
+#include "platform/basics/run_time_error.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

@@ -8,8 +8,8 @@
 #include "dropfiles/pcboard_fixtures.h"
 #include "dropfiles/pcboard_sys.h"
 #include "lifecycle/reset_state.h"
-#include "platform/run_time_error.h"
-#include "platform/services.h"
+#include "platform/basics/run_time_error.h"
+#include "platform/machine/services.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

@@ -7,9 +7,9 @@
 #include "dropfiles/drop_file_readers.h"
 #include "dropfiles/sfdoors_dat.h"
 #include "dropfiles/text_drop_file_fixtures.h"
-#include "platform/run_time_error.h"
-#include "platform/screen_model.h"
-#include "platform/services.h"
+#include "platform/basics/run_time_error.h"
+#include "platform/machine/services.h"
+#include "platform/terminal/screen_model.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

@@ -15,7 +15,7 @@
 #include "e2e/caller_bytes.h"
 #include "e2e/door_directory.h"
 #include "e2e/door_run.h"
-#include "platform/cp437.h"
+#include "platform/terminal/cp437.h"
 
 namespace e2e {
 namespace {

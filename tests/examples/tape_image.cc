@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/processes.h"
+#include "platform/machine/processes.h"
 
 namespace examples {
 

@@ -11,10 +11,10 @@
 #include "lifecycle/door_shutdown.h"
 #include "lifecycle/door_start_up.h"
 #include "lifecycle/error_trap.h"
-#include "platform/command_line.h"
-#include "platform/run_time_error.h"
-#include "platform/services.h"
-#include "platform/system_log.h"
+#include "platform/basics/command_line.h"
+#include "platform/basics/run_time_error.h"
+#include "platform/basics/system_log.h"
+#include "platform/machine/services.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

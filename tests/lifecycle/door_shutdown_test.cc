@@ -8,10 +8,10 @@
 #include "console/console_state.h"
 #include "dropfiles/caller_record.h"
 #include "lifecycle/door_settings.h"
-#include "platform/run_time_error.h"
-#include "platform/serial_driver.h"
-#include "platform/services.h"
-#include "platform/text_helpers.h"
+#include "platform/basics/run_time_error.h"
+#include "platform/basics/text_helpers.h"
+#include "platform/machine/serial_driver.h"
+#include "platform/machine/services.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

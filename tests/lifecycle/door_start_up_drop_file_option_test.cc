@@ -7,7 +7,7 @@
 #include "dropfiles/caller_record.h"
 #include "dropfiles/text_drop_file_fixtures.h"
 #include "lifecycle/door_start_up.h"
-#include "platform/command_line.h"
+#include "platform/basics/command_line.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

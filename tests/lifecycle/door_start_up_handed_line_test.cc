@@ -7,9 +7,9 @@
 
 #include "dropfiles/text_drop_file_fixtures.h"
 #include "lifecycle/door_start_up.h"
-#include "platform/command_line.h"
-#include "platform/line_source.h"
-#include "platform/state_reset.h"
+#include "platform/basics/command_line.h"
+#include "platform/basics/state_reset.h"
+#include "platform/line/line_source.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

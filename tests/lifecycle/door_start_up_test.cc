@@ -15,11 +15,11 @@
 #include "dropfiles/drop_file_readers.h"
 #include "lifecycle/error_trap.h"
 #include "lifecycle/reset_state.h"
-#include "platform/command_line.h"
-#include "platform/files.h"
-#include "platform/run_time_error.h"
-#include "platform/services.h"
-#include "platform/text_helpers.h"
+#include "platform/basics/command_line.h"
+#include "platform/basics/files.h"
+#include "platform/basics/run_time_error.h"
+#include "platform/basics/text_helpers.h"
+#include "platform/machine/services.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

@@ -4,9 +4,9 @@
 
 #include "console/console_state.h"
 #include "dropfiles/caller_record.h"
-#include "platform/command_line.h"
-#include "platform/services.h"
-#include "platform/state_reset.h"
+#include "platform/basics/command_line.h"
+#include "platform/basics/state_reset.h"
+#include "platform/machine/services.h"
 #include "supervision/supervision_state.h"
 
 namespace lintel {

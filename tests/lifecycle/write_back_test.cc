@@ -17,9 +17,9 @@
 #include "lifecycle/door_shutdown.h"
 #include "lifecycle/error_trap.h"
 #include "lifecycle/reset_state.h"
-#include "platform/run_time_error.h"
-#include "platform/services.h"
-#include "platform/time_of_day.h"
+#include "platform/basics/run_time_error.h"
+#include "platform/machine/services.h"
+#include "platform/machine/time_of_day.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

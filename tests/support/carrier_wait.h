@@ -1,7 +1,7 @@
 // Waiting, bounded, for a line to see its peer gone.
 #pragma once
 
-#include "platform/serial_line.h"
+#include "platform/line/serial_line.h"
 
 namespace lintel {
 

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "lifecycle/reset_state.h"
-#include "platform/serial_driver.h"
-#include "platform/services.h"
+#include "platform/machine/serial_driver.h"
+#include "platform/machine/services.h"
 
 namespace lintel {
 

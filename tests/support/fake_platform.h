@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/local_console.h"
-#include "platform/processes.h"
-#include "platform/serial_line.h"
-#include "platform/system_log.h"
+#include "platform/basics/system_log.h"
+#include "platform/line/serial_line.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/processes.h"
+#include "platform/screen/local_console.h"
 
 namespace lintel {
 

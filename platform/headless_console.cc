@@ -1,8 +1,0 @@
-#include "platform/local_console.h"
-
-namespace lintel {
-
-// Nothing to draw on; bells are dropped with the frame.
-void HeadlessConsole::Present(ScreenModel& screen) { screen.TakeBells(); }
-
-}  // namespace lintel

@@ -5,6 +5,7 @@
 #include "app/door_entry.h"
 #include "lifecycle/call_check.h"
 #include "lifecycle/error_trap.h"
+#include "lifecycle/run_guard.h"
 #include "platform/basics/command_line.h"
 #include "platform/machine/events.h"
 #include "platform/machine/real_services.h"

@@ -8,6 +8,7 @@
 #include "console/console_state.h"
 #include "console/door_print.h"
 #include "console/line_editor.h"
+#include "console/print_target.h"
 #include "dropfiles/caller_record.h"
 #include "platform/machine/events.h"
 #include "platform/machine/serial_driver.h"

@@ -4,9 +4,9 @@
 
 #include "console/console_state.h"
 #include "console/print_layout.h"
+#include "console/print_target.h"
 #include "dropfiles/caller_record.h"
 #include "platform/machine/events.h"
-#include "platform/machine/serial_driver.h"
 #include "platform/machine/services.h"
 
 namespace lintel {
@@ -38,23 +38,6 @@ void NewLines(const int16_t& count) {
   std::string toCaller = LayOutLineEnds(count, cursor, CurrentPrintTarget(), LocalScreen());
   RecordCursor(cursor);
   SendToCaller(toCaller);
-}
-
-PrintTarget CurrentPrintTarget() {
-  return PrintTarget{.ansi = consoleState.ansiDetected,
-                     .colour = callerRecord.ansiGraphics,
-                     .localShown = callerRecord.statusLineOn};
-}
-
-void SendToCaller(std::string_view bytes) {
-  if (CallerOnLine()) SerialSend(bytes);
-}
-
-Cursor RecordedCursor() { return Cursor{consoleState.cursorRow, consoleState.cursorColumn}; }
-
-void RecordCursor(const Cursor& cursor) {
-  consoleState.cursorRow = cursor.row;
-  consoleState.cursorColumn = cursor.column;
 }
 
 void Print(std::string text, int16_t fg, int16_t bg, PrintOptions options) {

@@ -1,14 +1,11 @@
 // The one way text reaches the caller and the local screen: each print is
-// laid out by print_layout.h on the cursor record and the caller's terminal,
-// then sent to the caller and left in the local screen model; the caller's
-// colour variables take the corrections in place.
+// laid out on the cursor record and the caller's terminal, then sent to the
+// caller and left in the local screen model; the caller's colour variables
+// take the corrections in place.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
-
-#include "console/print_layout.h"
 
 namespace lintel {
 
@@ -32,14 +29,5 @@ struct PrintOptions {
 // DoorPrint for callers that set every argument afresh and keep none of the
 // corrections: Print("Hello", 13, 0, {.row = 15, .lineEnd = 1, .centre = 1}).
 void Print(std::string text, int16_t fg, int16_t bg, PrintOptions options = {});
-
-// Where prints go now: the caller's terminal as detected, the local display
-// as the sysop switched it.
-PrintTarget CurrentPrintTarget();
-// Sends laid-out bytes to the caller; a local call has no caller's line.
-void SendToCaller(std::string_view bytes);
-// The cursor record of the console state, and back.
-Cursor RecordedCursor();
-void RecordCursor(const Cursor& cursor);
 
 }  // namespace lintel

@@ -10,6 +10,7 @@
 #include "lifecycle/door_settings.h"
 #include "lifecycle/door_shutdown.h"
 #include "lifecycle/error_trap.h"
+#include "lifecycle/run_guard.h"
 #include "platform/basics/command_line.h"
 #include "platform/basics/files.h"
 #include "platform/basics/run_time_error.h"

@@ -1,4 +1,5 @@
 #include "lifecycle/error_trap.h"
+#include "lifecycle/run_guard.h"
 
 #include <map>
 

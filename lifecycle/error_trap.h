@@ -4,10 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
-
-#include "platform/basics/run_time_error.h"
 
 namespace lintel {
 
@@ -25,17 +22,5 @@ std::string FailureText(int16_t code, const std::string& subject);
 // standard error and in the system log, and ends the program.
 [[noreturn]] void ErrorTrap(const int16_t& code, const int16_t& location,
                             const std::string& subject = "");
-
-// The framework's handler: the big "ERROR!" banner, then the trap.
-[[noreturn]] void OnRunTimeError(const RunTimeError& error);
-
-// From here on a run-time error that no other handler takes goes to
-// OnRunTimeError.
-void ArmRunTimeErrorHandler();
-
-// Runs the door's main line and turns its end into an exit status: the one
-// program end gives its status, and a run-time error goes to the framework's
-// handler once it is armed (before that it is reported on standard error).
-int RunProgram(const std::function<void()>& mainLine);
 
 }  // namespace lintel

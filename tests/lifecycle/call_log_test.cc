@@ -11,6 +11,7 @@
 #include "lifecycle/door_shutdown.h"
 #include "lifecycle/door_start_up.h"
 #include "lifecycle/error_trap.h"
+#include "lifecycle/run_guard.h"
 #include "platform/basics/command_line.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/basics/system_log.h"

@@ -14,6 +14,7 @@
 #include "dropfiles/door_sys_fixture.h"
 #include "dropfiles/drop_file_readers.h"
 #include "lifecycle/error_trap.h"
+#include "lifecycle/run_guard.h"
 #include "lifecycle/reset_state.h"
 #include "platform/basics/command_line.h"
 #include "platform/basics/files.h"

@@ -9,6 +9,7 @@
 #include "lifecycle/door_settings.h"
 #include "lifecycle/door_shutdown.h"
 #include "lifecycle/error_trap.h"
+#include "lifecycle/run_guard.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/machine/serial_driver.h"
 #include "platform/machine/services.h"

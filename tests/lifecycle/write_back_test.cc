@@ -16,6 +16,7 @@
 #include "dropfiles/pcboard_fixtures.h"
 #include "lifecycle/door_shutdown.h"
 #include "lifecycle/error_trap.h"
+#include "lifecycle/run_guard.h"
 #include "lifecycle/reset_state.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/machine/services.h"

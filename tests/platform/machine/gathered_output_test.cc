@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lifecycle/error_trap.h"
+#include "lifecycle/run_guard.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/machine/events.h"
 #include "platform/machine/processes.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "console/box.h"
-#include "console/door_print.h"
-#include "console/screen_control.h"
+#include "lintel/console/box.h"
+#include "lintel/console/door_print.h"
+#include "lintel/console/screen_control.h"
 #include "platform/terminal/cp437.h"
 
 namespace reelix {

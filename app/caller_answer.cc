@@ -1,7 +1,7 @@
 #include "app/caller_answer.h"
 
-#include "console/console_state.h"
-#include "console/door_input.h"
+#include "lintel/console/console_state.h"
+#include "lintel/console/door_input.h"
 
 namespace reelix {
 

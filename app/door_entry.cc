@@ -4,10 +4,10 @@
 #include "app/command_usage.h"
 #include "app/main_menu.h"
 #include "app/restore_settings.h"
-#include "console/screen_control.h"
-#include "lifecycle/door_settings.h"
-#include "lifecycle/door_start_up.h"
-#include "supervision/supervision_state.h"
+#include "lintel/console/screen_control.h"
+#include "lintel/lifecycle/door_settings.h"
+#include "lintel/lifecycle/door_start_up.h"
+#include "lintel/supervision/supervision_state.h"
 
 namespace reelix {
 

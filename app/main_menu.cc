@@ -6,11 +6,11 @@
 #include "app/caller_answer.h"
 #include "app/restore_request.h"
 #include "app/volume_viewer.h"
-#include "console/door_print.h"
-#include "console/prompts.h"
-#include "console/screen_control.h"
-#include "console/text_file_display.h"
-#include "lifecycle/door_shutdown.h"
+#include "lintel/console/door_print.h"
+#include "lintel/console/prompts.h"
+#include "lintel/console/screen_control.h"
+#include "lintel/console/text_file_display.h"
+#include "lintel/lifecycle/door_shutdown.h"
 
 namespace reelix {
 

@@ -5,10 +5,10 @@
 #include <cctype>
 
 #include "app/caller_answer.h"
-#include "console/door_print.h"
-#include "console/prompts.h"
-#include "console/text_file_display.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/door_print.h"
+#include "lintel/console/prompts.h"
+#include "lintel/console/text_file_display.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/basics/files.h"
 #include "platform/basics/text_helpers.h"
 

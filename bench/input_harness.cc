@@ -6,9 +6,10 @@
 // itself can take a remote call.
 #include <cstdint>
 
-#include "console/door_input.h"
-#include "dropfiles/caller_record.h"
-#include "lifecycle/door_settings.h"
+#include "lintel/console/door_input.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/lifecycle/door_settings.h"
+#include "lintel/supervision/supervision_state.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/line/serial_line.h"
 #include "platform/machine/events.h"
@@ -16,7 +17,6 @@
 #include "platform/machine/services.h"
 #include "platform/machine/time_of_day.h"
 #include "platform/screen/local_console.h"
-#include "supervision/supervision_state.h"
 #include "supervision/time_watch.h"
 
 int main() {

@@ -1,10 +1,10 @@
-#include "console/box.h"
+#include "lintel/console/box.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-#include "console/door_print.h"
+#include "lintel/console/door_print.h"
 #include "platform/machine/services.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/screen_model.h"

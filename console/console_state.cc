@@ -1,4 +1,4 @@
-#include "console/console_state.h"
+#include "lintel/console/console_state.h"
 
 #include "platform/basics/state_reset.h"
 

@@ -1,22 +1,22 @@
-#include "console/door_input.h"
+#include "lintel/console/door_input.h"
 
 #include <cstdlib>
 #include <limits>
 #include <string>
 
-#include "console/caller_escapes.h"
-#include "console/console_state.h"
-#include "console/door_print.h"
 #include "console/line_editor.h"
 #include "console/print_target.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/caller_escapes.h"
+#include "lintel/console/console_state.h"
+#include "lintel/console/door_print.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/supervision/supervision_state.h"
 #include "platform/machine/events.h"
 #include "platform/machine/serial_driver.h"
 #include "platform/machine/services.h"
 #include "platform/machine/time_of_day.h"
 #include "platform/machine/wait.h"
 #include "platform/terminal/keys.h"
-#include "supervision/supervision_state.h"
 #include "supervision/sysop_keys.h"
 #include "supervision/time_watch.h"
 

@@ -1,11 +1,11 @@
-#include "console/door_print.h"
+#include "lintel/console/door_print.h"
 
 #include <utility>
 
-#include "console/console_state.h"
 #include "console/print_layout.h"
 #include "console/print_target.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/console_state.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/machine/events.h"
 #include "platform/machine/services.h"
 

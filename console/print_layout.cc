@@ -6,7 +6,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "console/console_state.h"
+#include "lintel/console/console_state.h"
 
 namespace lintel {
 

@@ -1,7 +1,7 @@
 #include "console/print_target.h"
 
-#include "console/console_state.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/console_state.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/machine/serial_driver.h"
 
 namespace lintel {

@@ -1,11 +1,11 @@
-#include "console/prompts.h"
+#include "lintel/console/prompts.h"
 
 #include <cstdint>
 #include <string>
 
-#include "console/console_state.h"
-#include "console/door_input.h"
-#include "console/door_print.h"
+#include "lintel/console/console_state.h"
+#include "lintel/console/door_input.h"
+#include "lintel/console/door_print.h"
 
 namespace lintel {
 

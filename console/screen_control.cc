@@ -1,10 +1,10 @@
-#include "console/screen_control.h"
+#include "lintel/console/screen_control.h"
 
 #include <charconv>
 #include <string>
 
-#include "console/console_state.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/console_state.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/line/charset_line.h"
 #include "platform/machine/machine_helpers.h"
 #include "platform/machine/serial_driver.h"

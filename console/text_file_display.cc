@@ -1,12 +1,12 @@
-#include "console/text_file_display.h"
+#include "lintel/console/text_file_display.h"
 
 #include <string_view>
 
-#include "console/console_state.h"
-#include "console/door_print.h"
-#include "console/prompts.h"
-#include "console/screen_control.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/console_state.h"
+#include "lintel/console/door_print.h"
+#include "lintel/console/prompts.h"
+#include "lintel/console/screen_control.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/basics/files.h"
 #include "platform/basics/text_helpers.h"
 #include "platform/machine/events.h"

@@ -1,4 +1,4 @@
-#include "dropfiles/caller_record.h"
+#include "lintel/dropfiles/caller_record.h"
 
 #include <cctype>
 #include <cmath>

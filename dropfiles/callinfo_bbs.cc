@@ -4,10 +4,10 @@
 #include <array>
 #include <string>
 
-#include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_lines.h"
 #include "dropfiles/drop_file_text.h"
 #include "dropfiles/text_reader_steps.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/basics/files.h"
 #include "platform/basics/text_helpers.h"
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "dropfiles/caller_record.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/basics/files.h"
 
 namespace lintel {

@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "dropfiles/binary_fields.h"
-#include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
 #include "dropfiles/pcboard_files.h"
 #include "dropfiles/pcboard_layout.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/basics/files.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/basics/text_helpers.h"

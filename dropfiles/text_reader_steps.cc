@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/machine/time_of_day.h"
 
 namespace lintel {

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
-#include "lifecycle/door_start_up.h"
-#include "lifecycle/error_trap.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/lifecycle/door_start_up.h"
+#include "lintel/lifecycle/error_trap.h"
 #include "platform/basics/command_line.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/line/charset_line.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dropfiles/caller_record.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/line/line_source.h"
 #include "platform/machine/services.h"
 

@@ -1,4 +1,4 @@
-#include "lifecycle/door_settings.h"
+#include "lintel/lifecycle/door_settings.h"
 
 #include "platform/basics/state_reset.h"
 

@@ -1,12 +1,12 @@
-#include "lifecycle/door_shutdown.h"
+#include "lintel/lifecycle/door_shutdown.h"
 
 #include <cmath>
 #include <string>
 
-#include "console/door_print.h"
-#include "dropfiles/caller_record.h"
-#include "lifecycle/door_settings.h"
 #include "lifecycle/write_back.h"
+#include "lintel/console/door_print.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/lifecycle/door_settings.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/basics/text_helpers.h"
 #include "platform/machine/events.h"

@@ -1,16 +1,17 @@
-#include "lifecycle/door_start_up.h"
+#include "lintel/lifecycle/door_start_up.h"
 
 #include <memory>
 
-#include "console/console_state.h"
-#include "console/screen_control.h"
-#include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
 #include "lifecycle/call_listing.h"
-#include "lifecycle/door_settings.h"
-#include "lifecycle/door_shutdown.h"
-#include "lifecycle/error_trap.h"
 #include "lifecycle/run_guard.h"
+#include "lintel/console/console_state.h"
+#include "lintel/console/screen_control.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/lifecycle/door_settings.h"
+#include "lintel/lifecycle/door_shutdown.h"
+#include "lintel/lifecycle/error_trap.h"
+#include "lintel/supervision/supervision_state.h"
 #include "platform/basics/command_line.h"
 #include "platform/basics/files.h"
 #include "platform/basics/run_time_error.h"
@@ -24,7 +25,6 @@
 #include "platform/machine/services.h"
 #include "platform/machine/time_of_day.h"
 #include "platform/machine/wait.h"
-#include "supervision/supervision_state.h"
 #include "supervision/sysop_keys.h"
 #include "supervision/time_watch.h"
 

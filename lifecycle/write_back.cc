@@ -1,6 +1,5 @@
 #include "lifecycle/write_back.h"
 
-#include "dropfiles/caller_record.h"
 #include "dropfiles/callinfo_bbs.h"
 #include "dropfiles/chain_txt.h"
 #include "dropfiles/door32_sys.h"
@@ -8,6 +7,7 @@
 #include "dropfiles/dorinfo_def.h"
 #include "dropfiles/pcboard_sys.h"
 #include "dropfiles/sfdoors_dat.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/machine/services.h"
 
 namespace lintel {

@@ -4,15 +4,15 @@
 #include <string>
 #include <string_view>
 
-#include "console/console_state.h"
-#include "dropfiles/caller_record.h"
-#include "lifecycle/door_settings.h"
-#include "lifecycle/error_trap.h"
+#include "lintel/console/console_state.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/lifecycle/door_settings.h"
+#include "lintel/lifecycle/error_trap.h"
+#include "lintel/supervision/supervision_state.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/line/charset_line.h"
 #include "platform/machine/services.h"
 #include "platform/machine/time_of_day.h"
-#include "supervision/supervision_state.h"
 
 namespace lintel {
 

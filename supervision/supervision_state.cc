@@ -1,4 +1,4 @@
-#include "supervision/supervision_state.h"
+#include "lintel/supervision/supervision_state.h"
 
 #include "platform/basics/state_reset.h"
 

@@ -3,18 +3,18 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console_state.h"
-#include "console/door_input.h"
-#include "console/door_print.h"
-#include "console/screen_control.h"
-#include "dropfiles/caller_record.h"
-#include "lifecycle/door_shutdown.h"
+#include "lintel/console/console_state.h"
+#include "lintel/console/door_input.h"
+#include "lintel/console/door_print.h"
+#include "lintel/console/screen_control.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/lifecycle/door_shutdown.h"
+#include "lintel/supervision/supervision_state.h"
 #include "platform/machine/events.h"
 #include "platform/machine/services.h"
 #include "platform/machine/time_of_day.h"
 #include "platform/terminal/keys.h"
 #include "supervision/status_line.h"
-#include "supervision/supervision_state.h"
 
 namespace lintel {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/console_state.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/console_state.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/machine/services.h"
 #include "support/fake_platform.h"
 

@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "app/restore_settings.h"
-#include "console/console_state.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/console_state.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/basics/files.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/basics/state_reset.h"

@@ -1,4 +1,4 @@
-#include "console/box.h"
+#include "lintel/console/box.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/console_state.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/console_state.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/machine/serial_driver.h"
 #include "platform/machine/services.h"
 #include "platform/terminal/cp437.h"

@@ -1,4 +1,4 @@
-#include "console/caller_escapes.h"
+#include "lintel/console/caller_escapes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
-#include "console/door_input.h"
+#include "lintel/console/door_input.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/console_state.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/console_state.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/supervision/supervision_state.h"
 #include "platform/machine/events.h"
 #include "platform/machine/serial_driver.h"
 #include "platform/machine/services.h"
 #include "platform/machine/time_of_day.h"
 #include "platform/terminal/keys.h"
-#include "supervision/supervision_state.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

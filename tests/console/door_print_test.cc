@@ -1,9 +1,9 @@
-#include "console/door_print.h"
+#include "lintel/console/door_print.h"
 
 #include <gtest/gtest.h>
 
-#include "console/console_state.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/console_state.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/machine/events.h"
 #include "platform/machine/serial_driver.h"
 #include "platform/machine/services.h"

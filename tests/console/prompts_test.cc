@@ -1,11 +1,11 @@
-#include "console/prompts.h"
+#include "lintel/console/prompts.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/console_state.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/console_state.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/machine/serial_driver.h"
 #include "platform/machine/services.h"
 #include "support/fake_platform.h"

@@ -1,12 +1,12 @@
-#include "console/text_file_display.h"
+#include "lintel/console/text_file_display.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
-#include "console/console_state.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/console_state.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/basics/files.h"
 #include "platform/machine/serial_driver.h"
 #include "platform/machine/services.h"

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "dropfiles/caller_record.h"
 #include "dropfiles/door_sys.h"
 #include "dropfiles/drop_file_readers.h"
 #include "dropfiles/text_drop_file_fixtures.h"
 #include "lifecycle/write_back.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/basics/run_time_error.h"
 #include "support/fake_platform.h"
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "dropfiles/caller_record.h"
 #include "dropfiles/door_sys.h"
 #include "dropfiles/door_sys_fixture.h"
 #include "lifecycle/reset_state.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/machine/services.h"
 #include "support/fake_platform.h"

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "dropfiles/caller_record.h"
 #include "dropfiles/drop_file_readers.h"
 #include "dropfiles/pcboard_fixtures.h"
 #include "dropfiles/pcboard_sys.h"
 #include "lifecycle/reset_state.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/machine/services.h"
 #include "support/fake_platform.h"

@@ -9,7 +9,6 @@
 #include <set>
 #include <sstream>
 
-#include "dropfiles/caller_record.h"
 #include "dropfiles/callinfo_bbs.h"
 #include "dropfiles/chain_txt.h"
 #include "dropfiles/door32_sys.h"
@@ -22,6 +21,7 @@
 #include "dropfiles/sfdoors_dat.h"
 #include "dropfiles/text_drop_file_fixtures.h"
 #include "lifecycle/reset_state.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "dropfiles/caller_record.h"
 #include "dropfiles/callinfo_bbs.h"
 #include "dropfiles/chain_txt.h"
 #include "dropfiles/dorinfo_def.h"
 #include "dropfiles/drop_file_readers.h"
 #include "dropfiles/sfdoors_dat.h"
 #include "dropfiles/text_drop_file_fixtures.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/machine/services.h"
 #include "platform/terminal/screen_model.h"

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "dropfiles/caller_record.h"
 #include "dropfiles/callinfo_bbs.h"
 #include "dropfiles/chain_txt.h"
 #include "dropfiles/door_sys.h"
@@ -12,6 +11,7 @@
 #include "dropfiles/drop_file_text.h"
 #include "dropfiles/sfdoors_dat.h"
 #include "dropfiles/text_drop_file_fixtures.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "dropfiles/caller_record.h"
 #include "dropfiles/door_sys_fixture.h"
-#include "lifecycle/door_shutdown.h"
-#include "lifecycle/door_start_up.h"
-#include "lifecycle/error_trap.h"
 #include "lifecycle/run_guard.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/lifecycle/door_shutdown.h"
+#include "lintel/lifecycle/door_start_up.h"
+#include "lintel/lifecycle/error_trap.h"
 #include "platform/basics/command_line.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/basics/system_log.h"

@@ -1,13 +1,13 @@
-#include "lifecycle/door_shutdown.h"
+#include "lintel/lifecycle/door_shutdown.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "console/console_state.h"
-#include "dropfiles/caller_record.h"
-#include "lifecycle/door_settings.h"
+#include "lintel/console/console_state.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/lifecycle/door_settings.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/basics/text_helpers.h"
 #include "platform/machine/serial_driver.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "dropfiles/caller_record.h"
 #include "dropfiles/text_drop_file_fixtures.h"
-#include "lifecycle/door_start_up.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/lifecycle/door_start_up.h"
 #include "platform/basics/command_line.h"
 #include "support/fake_platform.h"
 

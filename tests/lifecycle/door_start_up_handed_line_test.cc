@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dropfiles/text_drop_file_fixtures.h"
-#include "lifecycle/door_start_up.h"
+#include "lintel/lifecycle/door_start_up.h"
 #include "platform/basics/command_line.h"
 #include "platform/basics/state_reset.h"
 #include "platform/line/line_source.h"

@@ -1,4 +1,3 @@
-#include "console/console_state.h"
 #include "dropfiles/callinfo_bbs.h"
 #include "dropfiles/chain_txt.h"
 #include "dropfiles/door_sys.h"
@@ -6,16 +5,17 @@
 #include "dropfiles/pcboard_sys.h"
 #include "dropfiles/sfdoors_dat.h"
 #include "dropfiles/text_drop_file_fixtures.h"
-#include "lifecycle/door_start_up.h"
+#include "lintel/console/console_state.h"
+#include "lintel/lifecycle/door_start_up.h"
 
 #include <gtest/gtest.h>
 
-#include "dropfiles/caller_record.h"
 #include "dropfiles/door_sys_fixture.h"
 #include "dropfiles/drop_file_readers.h"
-#include "lifecycle/error_trap.h"
-#include "lifecycle/run_guard.h"
 #include "lifecycle/reset_state.h"
+#include "lifecycle/run_guard.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/lifecycle/error_trap.h"
 #include "platform/basics/command_line.h"
 #include "platform/basics/files.h"
 #include "platform/basics/run_time_error.h"

@@ -1,5 +1,5 @@
-#include "lifecycle/error_trap.h"
 #include "lifecycle/run_guard.h"
+#include "lintel/lifecycle/error_trap.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "dropfiles/caller_record.h"
-#include "lifecycle/door_settings.h"
-#include "lifecycle/door_shutdown.h"
-#include "lifecycle/error_trap.h"
 #include "lifecycle/run_guard.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/lifecycle/door_settings.h"
+#include "lintel/lifecycle/door_shutdown.h"
+#include "lintel/lifecycle/error_trap.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/machine/serial_driver.h"
 #include "platform/machine/services.h"

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "console/console_state.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/console_state.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/supervision/supervision_state.h"
 #include "platform/basics/command_line.h"
 #include "platform/basics/state_reset.h"
 #include "platform/machine/services.h"
-#include "supervision/supervision_state.h"
 
 namespace lintel {
 namespace {

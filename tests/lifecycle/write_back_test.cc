@@ -10,14 +10,14 @@
 #include <filesystem>
 #include <map>
 
-#include "dropfiles/caller_record.h"
 #include "dropfiles/door_sys_fixture.h"
 #include "dropfiles/drop_file_readers.h"
 #include "dropfiles/pcboard_fixtures.h"
-#include "lifecycle/door_shutdown.h"
-#include "lifecycle/error_trap.h"
-#include "lifecycle/run_guard.h"
 #include "lifecycle/reset_state.h"
+#include "lifecycle/run_guard.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/lifecycle/door_shutdown.h"
+#include "lintel/lifecycle/error_trap.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/machine/services.h"
 #include "platform/machine/time_of_day.h"

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "console/console_state.h"
-#include "console/text_file_display.h"
-#include "dropfiles/caller_record.h"
 #include "dropfiles/door_sys.h"
 #include "dropfiles/door_sys_fixture.h"
+#include "lintel/console/console_state.h"
+#include "lintel/console/text_file_display.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/machine/events.h"
 #include "platform/machine/serial_driver.h"

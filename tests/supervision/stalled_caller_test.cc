@@ -8,9 +8,10 @@
 
 #include <string>
 
-#include "console/door_input.h"
-#include "console/door_print.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/door_input.h"
+#include "lintel/console/door_print.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/supervision/supervision_state.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/line/line_source.h"
 #include "platform/machine/events.h"
@@ -18,7 +19,6 @@
 #include "platform/machine/services.h"
 #include "platform/machine/time_of_day.h"
 #include "platform/terminal/keys.h"
-#include "supervision/supervision_state.h"
 #include "supervision/sysop_keys.h"
 #include "supervision/time_watch.h"
 #include "support/fake_platform.h"

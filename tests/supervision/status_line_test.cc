@@ -6,13 +6,13 @@
 #include <string>
 #include <utility>
 
-#include "console/console_state.h"
-#include "dropfiles/caller_record.h"
-#include "lifecycle/door_settings.h"
+#include "lintel/console/console_state.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/lifecycle/door_settings.h"
+#include "lintel/supervision/supervision_state.h"
 #include "platform/line/charset_line.h"
 #include "platform/machine/serial_driver.h"
 #include "platform/machine/services.h"
-#include "supervision/supervision_state.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console_state.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/console_state.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/supervision/supervision_state.h"
 #include "platform/machine/events.h"
 #include "platform/machine/serial_driver.h"
 #include "platform/machine/services.h"
 #include "platform/terminal/keys.h"
 #include "supervision/status_line.h"
-#include "supervision/supervision_state.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "console/console_state.h"
-#include "console/door_input.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/console_state.h"
+#include "lintel/console/door_input.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/supervision/supervision_state.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/machine/events.h"
 #include "platform/machine/serial_driver.h"
 #include "platform/machine/services.h"
 #include "platform/machine/time_of_day.h"
-#include "supervision/supervision_state.h"
 #include "support/fake_platform.h"
 
 namespace lintel {

@@ -16,9 +16,9 @@
 #include <set>
 #include <vector>
 
-#include "dropfiles/caller_record.h"
 #include "dropfiles/door_sys_fixture.h"
 #include "lifecycle/reset_state.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/basics/text_helpers.h"
 #include "support/fake_platform.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "lifecycle/error_trap.h"
 #include "lifecycle/run_guard.h"
+#include "lintel/lifecycle/error_trap.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/machine/events.h"
 #include "platform/machine/processes.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/caller_escapes.h"
+#include "lintel/console/caller_escapes.h"
 
 namespace lintel {
 

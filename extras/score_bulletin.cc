@@ -30,7 +30,7 @@ std::string LeftAligned(std::string text, size_t width) {
 std::string ScoreBulletinText(const std::vector<ScoreEntry>& list, std::string_view title) {
   const std::string safeTitle = SafeBulletinText(title, kMaxTitleLength);
   const std::string indent(kIndent, ' ');
-  std::string text = std::string((80 - safeTitle.size()) / 2, ' ') + "{" + safeTitle + "}" + kLineEnd;
+  std::string text = std::string((80 - safeTitle.size()) / 2, ' ') + "{" + safeTitle + "{" + kLineEnd;
   text += indent + std::string(kWidth, kSingleLine) + kLineEnd;
   if (list.empty()) text += indent + "No scores yet." + kLineEnd;
   int place = 0;

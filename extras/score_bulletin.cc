@@ -30,7 +30,8 @@ std::string LeftAligned(std::string text, size_t width) {
 std::string ScoreBulletinText(const std::vector<ScoreEntry>& list, std::string_view title) {
   const std::string safeTitle = SafeBulletinText(title, kMaxTitleLength);
   const std::string indent(kIndent, ' ');
-  std::string text = std::string((80 - safeTitle.size()) / 2, ' ') + "{" + safeTitle + "{" + kLineEnd;
+  const std::string titleIndent((80 - safeTitle.size()) / 2, ' ');
+  std::string text = titleIndent + "{" + safeTitle + "{" + kLineEnd;
   text += indent + std::string(kWidth, kSingleLine) + kLineEnd;
   if (list.empty()) text += indent + "No scores yet." + kLineEnd;
   int place = 0;

@@ -3,7 +3,7 @@
 // it. The bulletin, lines ending in CR LF, 48 columns centred in 80:
 //
 //     {title{                       centred, in yellow
-//     ────────────────────────────  (48 of code page 437's single line)
+//     ──────────────────────        48 of code page 437's single line
 //       @ 1.@  name, padded to 30       score in 11 columns
 //     ...                           one line per entry, best first
 //

@@ -13,7 +13,8 @@ namespace {
 constexpr std::string_view kMarkupCharacters = "@^|~`{}";
 
 bool Unsafe(unsigned char c) {
-  return c < 32 || c == 127 || kMarkupCharacters.find(static_cast<char>(c)) != std::string_view::npos;
+  return c < 32 || c == 127 ||
+         kMarkupCharacters.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 bool ParseEntry(std::string_view line, ScoreEntry& entry) {

@@ -102,7 +102,8 @@ int PlayGuessingGame() {
 int main(int argc, char** argv) {
   // Before anything else: a hang-up must end the door at any moment.
   lintel::RestoreHangUpSignals();
-  lintel::CommandLine line = lintel::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  lintel::CommandLine line =
+      lintel::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.error.empty()) {
     std::cerr << "topten: " << line.error << "\n" << kUsage;
     return 2;

@@ -61,7 +61,8 @@ TEST(TopTenDoorE2e, ScoresTheGameWritesAndShowsTheBulletinAndPlaysOnlyWhenAsked)
 
     int tunes = 0;
     const std::string& sent = run.received();
-    for (size_t at = sent.find("\x1b[M"); at != std::string::npos; at = sent.find("\x1b[M", at + 1)) {
+    for (size_t at = sent.find("\x1b[M"); at != std::string::npos;
+         at = sent.find("\x1b[M", at + 1)) {
       EXPECT_EQ(sent.substr(at, 22), "\x1b[M T180 L8 O3 CEG>C4\x0e");
       ++tunes;
     }

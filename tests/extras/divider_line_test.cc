@@ -43,7 +43,9 @@ std::string At(int row, int column) {
 
 std::vector<std::pair<int, int>> Cells(int row, int column, int count, bool across) {
   std::vector<std::pair<int, int>> cells;
-  for (int i = 0; i < count; ++i) cells.push_back(across ? std::pair{row, column + i} : std::pair{row + i, column});
+  for (int i = 0; i < count; ++i) {
+    cells.push_back(across ? std::pair{row, column + i} : std::pair{row + i, column});
+  }
   return cells;
 }
 
@@ -52,7 +54,8 @@ TEST_F(DividerLineTest, DrawsOnBothScreensClippedToTheDoorsScreen) {
   const std::string white = "\x1b[1;37;40m";
   const std::string single(5, static_cast<char>(0xC4));
   const DividerCase cases[] = {
-      {"across, single", {Across, 5, 10, 5, 15, 0}, At(5, 10) + white + single, Cells(5, 10, 5, true), 0xC4},
+      {"across, single", {Across, 5, 10, 5, 15, 0}, At(5, 10) + white + single,
+       Cells(5, 10, 5, true), 0xC4},
       {"across, double, blue on blue; 9 on 1 is attribute 0x19",
        {Across, 1, 1, 3, 9, 1, DividerStyle::Double},
        At(1, 1) + "\x1b[1;34;44m" + std::string(3, static_cast<char>(0xCD)), Cells(1, 1, 3, true),
@@ -63,8 +66,8 @@ TEST_F(DividerLineTest, DrawsOnBothScreensClippedToTheDoorsScreen) {
        At(20, 80) + white + "\xBA" + At(21, 80) + white + "\xBA" + At(22, 80) + white + "\xBA" +
            At(23, 80) + white + "\xBA",
        Cells(20, 80, 4, false), 0xBA},
-      {"down, single", {Down, 2, 1, 2, 15, 0}, At(2, 1) + white + "\xB3" + At(3, 1) + white + "\xB3",
-       Cells(2, 1, 2, false), 0xB3},
+      {"down, single", {Down, 2, 1, 2, 15, 0},
+       At(2, 1) + white + "\xB3" + At(3, 1) + white + "\xB3", Cells(2, 1, 2, false), 0xB3},
       {"row 0 is off the screen", {Across, 0, 1, 10, 15, 0}, "", {}},
       {"row 24 is the status's", {Down, 24, 1, 2, 15, 0}, "", {}},
       {"column 0 is off the screen", {Down, 1, 0, 5, 15, 0}, "", {}},

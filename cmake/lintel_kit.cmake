@@ -26,3 +26,5 @@ install(FILES ${CMAKE_BINARY_DIR}/lintel.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT lintel)
 
 install(FILES docs/lintel.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/liblintel-dev COMPONENT lintel)
+install(DIRECTORY examples/topten DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/liblintel-dev/examples
+  COMPONENT lintel)

@@ -1,12 +1,13 @@
-#include "extras/ansi_music.h"
+#include "lintel/extras/ansi_music.h"
 
 #include <cctype>
 #include <cstdint>
 #include <string>
 
-#include "console/console_state.h"
-#include "console/door_input.h"
-#include "console/door_print.h"
+#include "console/print_target.h"
+#include "lintel/console/console_state.h"
+#include "lintel/console/door_input.h"
+#include "lintel/console/door_print.h"
 #include "platform/basics/state_reset.h"
 
 namespace lintel {

@@ -1,9 +1,9 @@
-#include "extras/divider_line.h"
+#include "lintel/extras/divider_line.h"
 
 #include <algorithm>
 #include <string>
 
-#include "console/door_print.h"
+#include "lintel/console/door_print.h"
 #include "platform/terminal/cp437.h"
 
 namespace lintel {

@@ -1,10 +1,10 @@
-#include "extras/score_bulletin.h"
+#include "lintel/extras/score_bulletin.h"
 
 #include <cstdint>
 #include <string>
 
-#include "console/text_file_display.h"
-#include "extras/top_ten.h"
+#include "lintel/console/text_file_display.h"
+#include "lintel/extras/top_ten.h"
 #include "platform/basics/shared_file.h"
 
 namespace lintel {

@@ -1,4 +1,4 @@
-#include "extras/top_ten.h"
+#include "lintel/extras/top_ten.h"
 
 #include "platform/basics/shared_file.h"
 

@@ -3,30 +3,24 @@
 // go into a top-ten list that every node shares, the list is written as a
 // bulletin the host can show too, and the door shows it before the caller
 // leaves. The files lie in the door's directory, where the host starts it.
-#include <iostream>
+#include <cstdint>
 #include <random>
 #include <string>
-#include <vector>
 
-#include "console/console_state.h"
-#include "console/door_input.h"
-#include "console/door_print.h"
-#include "console/prompts.h"
-#include "console/screen_control.h"
-#include "dropfiles/caller_record.h"
-#include "extras/ansi_music.h"
-#include "extras/divider_line.h"
-#include "extras/score_bulletin.h"
-#include "extras/top_ten.h"
-#include "lifecycle/call_check.h"
-#include "lifecycle/door_settings.h"
-#include "lifecycle/door_shutdown.h"
-#include "lifecycle/door_start_up.h"
-#include "lifecycle/error_trap.h"
-#include "platform/basics/command_line.h"
-#include "platform/machine/events.h"
-#include "platform/machine/real_services.h"
-#include "platform/screen/console_attach.h"
+#include "lintel/console/console_state.h"
+#include "lintel/console/door_input.h"
+#include "lintel/console/door_print.h"
+#include "lintel/console/prompts.h"
+#include "lintel/console/screen_control.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/extras/ansi_music.h"
+#include "lintel/extras/divider_line.h"
+#include "lintel/extras/score_bulletin.h"
+#include "lintel/extras/top_ten.h"
+#include "lintel/lifecycle/door_settings.h"
+#include "lintel/lifecycle/door_shutdown.h"
+#include "lintel/lifecycle/door_start_up.h"
+#include "lintel/lifecycle/run_door.h"
 
 namespace {
 
@@ -100,28 +94,6 @@ int PlayGuessingGame() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before anything else: a hang-up must end the door at any moment.
-  lintel::RestoreHangUpSignals();
-  lintel::CommandLine line =
-      lintel::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (!line.error.empty()) {
-    std::cerr << "topten: " << line.error << "\n" << kUsage;
-    return 2;
-  }
-  if (line.help || line.version) {
-    std::cout << (line.help ? kUsage : "Top Ten 1.0\n") << std::flush;
-    return std::cout ? 0 : 1;
-  }
-  // The sysop's side of a call, as for every door on the framework.
-  if (line.attach) return lintel::AttachToCall(*line.attach, line.user, std::cerr);
-  if (line.nodes) return lintel::ListCalls(line.user, std::cout, std::cerr);
-  lintel::SetCommandLine(line);
-  lintel::RealServices machine;
-  if (line.check) {
-    lintel::InstallServices(lintel::Services{.clock = machine.services().clock});
-    return lintel::CheckCallSetUp(std::cout);
-  }
-  lintel::InstallSignalHandlers();
-  lintel::InstallServices(machine.services());
-  return lintel::RunProgram(RunTopTen);
+  return lintel::RunDoor(argc, argv, {.name = "topten", .usage = kUsage, .version = "Top Ten 1.0\n"},
+                         RunTopTen);
 }

@@ -1,12 +1,12 @@
-#include "extras/ansi_music.h"
+#include "lintel/extras/ansi_music.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/console_state.h"
 #include "console/print_layout.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/console_state.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/machine/serial_driver.h"
 #include "platform/machine/services.h"
 #include "support/fake_platform.h"

@@ -1,13 +1,13 @@
-#include "extras/divider_line.h"
+#include "lintel/extras/divider_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/console_state.h"
-#include "console/door_print.h"
-#include "dropfiles/caller_record.h"
+#include "lintel/console/console_state.h"
+#include "lintel/console/door_print.h"
+#include "lintel/dropfiles/caller_record.h"
 #include "platform/machine/serial_driver.h"
 #include "platform/machine/services.h"
 #include "platform/terminal/cp437.h"

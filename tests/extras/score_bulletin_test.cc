@@ -1,13 +1,13 @@
-#include "extras/score_bulletin.h"
+#include "lintel/extras/score_bulletin.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/console_state.h"
-#include "dropfiles/caller_record.h"
-#include "extras/top_ten.h"
+#include "lintel/console/console_state.h"
+#include "lintel/dropfiles/caller_record.h"
+#include "lintel/extras/top_ten.h"
 #include "platform/machine/serial_driver.h"
 #include "platform/machine/services.h"
 #include "support/fake_platform.h"

@@ -1,4 +1,4 @@
-#include "extras/score_list.h"
+#include "lintel/extras/score_list.h"
 
 #include <gtest/gtest.h>
 

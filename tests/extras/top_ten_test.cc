@@ -1,4 +1,4 @@
-#include "extras/top_ten.h"
+#include "lintel/extras/top_ten.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

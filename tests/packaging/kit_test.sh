@@ -3,7 +3,8 @@
 # into a staging prefix, the prefix moved elsewhere (nothing in it may name
 # where it was installed), each public header compiled alone, and the door
 # author's guide's first door built in a scratch directory once with
-# find_package(Lintel) and once with pkg-config, then run. The liblintel-dev
+# find_package(Lintel) and once with pkg-config, then run; examples/topten
+# built from the kit and played on a pty. The liblintel-dev
 # package holds the same kit, its library not stripped of its symbols.
 # Arguments: the build directory, the source directory.
 set -euo pipefail
@@ -88,13 +89,23 @@ export PKG_CONFIG_PATH=$lib/pkgconfig
 flags=$(pkg-config --cflags --libs lintel) || fail "pkg-config --cflags --libs lintel failed"
 [[ $flags == *"-llintel"* && $flags == *"-I$lib/pkgconfig/../../include"* ]] ||
   fail "pkg-config --cflags --libs lintel gave: $flags"
-# A static library brings its dependencies with --static.
-if g++ -std=c++20 "$door/hello_door.cc" $(pkg-config --static --cflags --libs lintel) \
+if g++ -std=c++20 "$door/hello_door.cc" $(pkg-config --cflags --libs lintel) \
     -o "$door/hello-pc" 2>"$stage/pc.log"; then
   check_door pkg-config "$door/hello-pc"
 else
   cat "$stage/pc.log"
   fail "the first door does not build with pkg-config"
+fi
+
+# The example door, built from the kit as its own project and played on a pty.
+topten=$stage/topten
+cp -r "$source/examples/topten" "$topten"
+if cmake -S "$topten" -B "$topten/build" -G Ninja -DCMAKE_PREFIX_PATH="$kit" >"$stage/topten.log" 2>&1 &&
+    cmake --build "$topten/build" >>"$stage/topten.log" 2>&1; then
+  TOPTEN_BINARY=$topten/build/topten "$build/kit_e2e_tests" || fail "the example door failed its call"
+else
+  cat "$stage/topten.log"
+  fail "examples/topten does not build from the installed kit"
 fi
 
 if command -v dpkg-deb >/dev/null; then

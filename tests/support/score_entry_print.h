@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "extras/score_list.h"
+#include "lintel/extras/score_list.h"
 
 namespace lintel {
 

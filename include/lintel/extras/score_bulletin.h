@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "extras/score_list.h"
+#include "lintel/extras/score_list.h"
 
 namespace lintel {
 

@@ -1,7 +1,9 @@
-// The example door on the framework, run as a host runs it for a remote
-// caller: the game played to the end, its score in the shared list, the
+// The example door, built from the installed kit by
+// tests/packaging/kit_test.sh (which names it in TOPTEN_BINARY), run as a
+// host runs it for a remote caller: the game played to the end, its score in the shared list, the
 // bulletin written and shown, and the tune sent only to a caller who said
 // yes to music.
+#include <cstdlib>
 #include <regex>
 #include <string>
 
@@ -35,12 +37,14 @@ TEST(TopTenDoorE2e, ScoresTheGameWritesAndShowsTheBulletinAndPlaysOnlyWhenAsked)
     const char* answer;
     int tunes;
   } cases[] = {{"y", 2}, {"n", 0}};
+  const char* topten = std::getenv("TOPTEN_BINARY");
+  ASSERT_NE(topten, nullptr) << "TOPTEN_BINARY names the door built from the installed kit";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     DoorDirectory door;
     MakeRemoteCall(door);
     door.Write("topten.cfg", "DOOR.SYS\r\nDemo BBS\r\nSam\r\nSysop\r\n");
-    DoorRun run(door, {"topten.cfg"}, {.program = TOPTEN_BINARY});
+    DoorRun run(door, {"topten.cfg"}, {.program = topten});
     ASSERT_TRUE(run.MeetProbe(true));
     ASSERT_TRUE(run.Await("Do you want music (Y/N)? "));
     run.Type(c.answer);

@@ -25,6 +25,7 @@ configure_file(cmake/lintel.pc.in ${CMAKE_BINARY_DIR}/lintel.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/lintel.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT lintel)
 
+debian_package_docs(liblintel-dev COMPONENT lintel)
 install(FILES docs/lintel.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/liblintel-dev COMPONENT lintel)
 install(DIRECTORY examples/topten DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/liblintel-dev/examples
   COMPONENT lintel)

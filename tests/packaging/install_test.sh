@@ -10,8 +10,8 @@ trap 'rm -rf "$stage"' EXIT
 
 DESTDIR=$stage/root cmake --install "$build" --prefix /opt/reelix >/dev/null
 status=0
-for file in bin/reelix share/man/man1/reelix.1 share/doc/reelix/README.md \
-    share/doc/reelix/sysop-guide.md share/doc/reelix/examples/door/reelix.cfg \
+for file in bin/reelix share/man/man1/reelix.1.gz share/doc/reelix/README.md \
+    share/doc/reelix/changelog.gz share/doc/reelix/copyright share/doc/reelix/sysop-guide.md share/doc/reelix/examples/door/reelix.cfg \
     share/doc/reelix/examples/door/REELIX_4.BAT share/doc/reelix/examples/make-listings \
     share/doc/reelix/examples/hosts; do
   [ -e "$stage/root/opt/reelix/$file" ] || { echo "not installed: $file"; status=1; }

@@ -339,7 +339,7 @@ const std::vector<Swap>& Swaps() {
   static const std::vector<Swap> swaps = {
       {"a link to the victim",
        [](const std::string& name) {
-         symlink("victim", (name + ".x").c_str());
+         ASSERT_EQ(symlink("victim", (name + ".x").c_str()), 0);
          rename((name + ".x").c_str(), name.c_str());
        },
        "replaced by a link during the call"},
@@ -481,13 +481,13 @@ class PlantedLinkTest : public FilesTest {
 };
 
 TEST_F(PlantedLinkTest, ALinkOfTheDoorsUserOrRootIsFollowed) {
-  symlink("victim", "log.inf");
+  ASSERT_EQ(symlink("victim", "log.inf"), 0);
   AppendToFile("LOG.INF", "by root\n");
   EXPECT_EQ(ReadFile("victim"), "the sysop's\nby root\n");
 
   // A door run by another account follows its own link, to its own file.
   WriteFile("own", "");
-  chown("own", other, other);
+  ASSERT_EQ(chown("own", other, other), 0);
   int status = RunAs(other, [] {
     if (symlink("own", "own.log") != 0) return 2;
     AppendToFile("OWN.LOG", "by the door's user\n");
@@ -510,14 +510,14 @@ TEST_F(PlantedLinkTest, ALinkThatCouldTurnTheAppendIsRefused) {
        "another user's link, not followed"},
       {"root's link to a file with another hard link",
        [] {
-         link("victim", "victim.2");
-         symlink("victim", "log.inf");
+         ASSERT_EQ(link("victim", "victim.2"), 0);
+         ASSERT_EQ(symlink("victim", "log.inf"), 0);
        },
        "its target has another hard link, not followed"},
       {"root's link to a link",
        [] {
-         symlink("victim", "hop");
-         symlink("hop", "log.inf");
+         ASSERT_EQ(symlink("victim", "hop"), 0);
+         ASSERT_EQ(symlink("hop", "log.inf"), 0);
        },
        "a link to a link, not followed"},
   };

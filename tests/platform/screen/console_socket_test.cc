@@ -116,7 +116,7 @@ TEST_F(ConsoleSocketTest, OnlyTheDoorsUserAndRootMayAttach) {
       int fd = ConnectToSocket(socket.path());
       if (fd < 0) _exit(3);
       char byte;
-      (void)read(fd, &byte, 1);  // held until the door has looked
+      if (read(fd, &byte, 1) < 0) _exit(4);  // held until the door has looked
       _exit(0);
     }
     ASSERT_GT(child, 0);

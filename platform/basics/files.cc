@@ -98,7 +98,7 @@ int OpenForReading(const std::string& path, const std::string& resolved) {
     close(fd);
     RaiseFileError(error, resolved);
   }
-  RememberFileRead(path, resolved, fd);
+  RememberFileRead(path, resolved, st);
   return fd;
 }
 

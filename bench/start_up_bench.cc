@@ -33,7 +33,7 @@ constexpr int kWaitMs = 10000;
 
 struct FirstByte {
   double seconds;  // from the fork to the program's first byte on the line
-  long faults;     // page faults the program took by then
+  long faults;     // page faults the program had taken, read just after
 };
 
 // Page faults the process has taken: minor and major, fields 10 and 12 of its stat.
@@ -71,14 +71,14 @@ FirstByte MeasureFirstByte(const std::string& program, const std::vector<std::st
     dup2(log, 2);
   });
   pollfd line{master, POLLIN, 0};
-  int ready = poll(&line, 1, kWaitMs);
+  const bool sent = poll(&line, 1, kWaitMs) == 1 && (line.revents & POLLIN) != 0;
   double seconds = bench::MonotonicSeconds() - start;
-  long faults = ready == 1 ? PageFaults(pid) : 0;
+  long faults = sent ? PageFaults(pid) : 0;
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   close(master);
   close(slave);
-  if (ready != 1) throw std::runtime_error(program + " sent nothing on its line");
+  if (!sent) throw std::runtime_error(program + " sent nothing on its line");
   return {seconds, faults};
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/basics/nearest_integer.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/basics/state_reset.h"
 #include "platform/machine/time_of_day.h"
@@ -67,7 +68,7 @@ template <typename Int>
 std::optional<Int> LeadingInteger(std::string_view text) {
   std::optional<double> number = LeadingNumber(text);
   if (!number) return std::nullopt;
-  double value = std::nearbyint(*number);
+  double value = NearestInteger(*number);
   if (!(value >= std::numeric_limits<Int>::min() && value <= std::numeric_limits<Int>::max())) {
     return std::nullopt;
   }

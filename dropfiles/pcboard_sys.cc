@@ -1,6 +1,5 @@
 #include "dropfiles/pcboard_sys.h"
 
-#include <cmath>
 #include <limits>
 
 #include "dropfiles/binary_fields.h"
@@ -9,6 +8,7 @@
 #include "dropfiles/pcboard_layout.h"
 #include "lintel/dropfiles/caller_record.h"
 #include "platform/basics/files.h"
+#include "platform/basics/nearest_integer.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/basics/text_helpers.h"
 #include "platform/machine/services.h"
@@ -149,7 +149,7 @@ std::string FirstCharacterOrBlank(const std::string& text) {
 }
 
 int16_t Int16Of(double value) {
-  double rounded = std::nearbyint(value);
+  double rounded = NearestInteger(value);
   if (!(rounded >= std::numeric_limits<int16_t>::min() &&
         rounded <= std::numeric_limits<int16_t>::max())) {
     RaiseRunTimeError(kOverflow);

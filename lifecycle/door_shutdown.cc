@@ -1,12 +1,12 @@
 #include "lintel/lifecycle/door_shutdown.h"
 
-#include <cmath>
 #include <string>
 
 #include "lifecycle/write_back.h"
 #include "lintel/console/door_print.h"
 #include "lintel/dropfiles/caller_record.h"
 #include "lintel/lifecycle/door_settings.h"
+#include "platform/basics/nearest_integer.h"
 #include "platform/basics/run_time_error.h"
 #include "platform/basics/text_helpers.h"
 #include "platform/machine/events.h"
@@ -22,7 +22,7 @@ namespace {
 // columns, a half going to the even neighbour.
 std::string CentringBlanks(const std::string& measure) {
   auto length = static_cast<double>(std::min<size_t>(measure.size(), 78));
-  return std::string(static_cast<size_t>(std::nearbyint((80 - length) / 2)), ' ');
+  return std::string(static_cast<size_t>(NearestInteger((80 - length) / 2)), ' ');
 }
 
 void SayGoodbye() {

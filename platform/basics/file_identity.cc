@@ -61,13 +61,12 @@ std::string FileNameOf(const std::string& path) {
   return path.substr(start, end + 1 - start);
 }
 
-void RememberFileRead(const std::string& path, const std::string& resolved, int fd) {
+void RememberFileRead(const std::string& path, const std::string& resolved,
+                      const struct stat& opened) {
   if (identities.count(path) != 0) return;
-  struct stat st;
-  if (fstat(fd, &st) != 0) return;
   std::optional<FileIdentity> file = Locate(resolved);
   if (!file) return;
-  NowNames(*file, st);
+  NowNames(*file, opened);
   identities.emplace(path, *file);
 }
 

@@ -35,9 +35,10 @@ std::string DirectoryOf(const std::string& path);
 std::string FileNameOf(const std::string& path);
 
 // Called by every read of a file: on the first read of path (as given) the
-// identity of the open file fd, found at resolved, is kept. A directory
-// that cannot be examined keeps nothing; never raises.
-void RememberFileRead(const std::string& path, const std::string& resolved, int fd);
+// identity of the open file, found at resolved, is kept, from what fstat
+// said of it. A directory that cannot be examined keeps nothing; never raises.
+void RememberFileRead(const std::string& path, const std::string& resolved,
+                      const struct stat& opened);
 
 // The identity path's first read kept; for a path never read, one taken
 // now (a link followed, as reading follows it) and kept. nullptr, errno

@@ -19,6 +19,9 @@ namespace lintel {
 
 namespace {
 
+// Reads start small, since most files a call reads are a few lines long and
+// a block is zeroed before it is read into; then they double up to the most.
+constexpr size_t kFirstBlock = 4 * 1024;
 constexpr size_t kBlockSize = 64 * 1024;
 
 // DOS names compare without regard to ASCII case; other bytes must match.
@@ -95,7 +98,7 @@ int OpenForReading(const std::string& path, const std::string& resolved) {
     close(fd);
     RaiseFileError(error, resolved);
   }
-  RememberFileRead(path, resolved, fd);
+  RememberFileRead(path, resolved, st);
   return fd;
 }
 
@@ -295,7 +298,7 @@ int64_t FileLength(const std::string& path) {
 }
 
 TextFileReader::TextFileReader(const std::string& path)
-    : path_(ResolvePath(path)), fd_(OpenForReading(path, path_)) {}
+    : path_(ResolvePath(path)), fd_(OpenForReading(path, path_)), block_(kFirstBlock) {}
 
 TextFileReader::~TextFileReader() { Close(); }
 
@@ -309,11 +312,12 @@ bool TextFileReader::Fill() {
     position_ = 0;
   }
   size_t old = buffer_.size();
-  buffer_.resize(old + kBlockSize);
+  buffer_.resize(old + block_);
   ssize_t n;
   do {
-    n = read(fd_, buffer_.data() + old, kBlockSize);
+    n = read(fd_, buffer_.data() + old, block_);
   } while (n < 0 && errno == EINTR);
+  block_ = std::min(2 * block_, kBlockSize);
   buffer_.resize(old + (n > 0 ? static_cast<size_t>(n) : 0));
   if (n < 0) RaiseRunTimeErrorAbout(ErrorCodeForErrno(errno), path_);
   if (n == 0) eof_ = true;

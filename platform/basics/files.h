@@ -55,6 +55,7 @@ class TextFileReader {
   std::string path_;  // as opened, to name it in errors
   int fd_ = -1;
   std::string buffer_;
+  size_t block_;  // the next read's size
   size_t position_ = 0;
   bool eof_ = false;
 };

@@ -1,7 +1,6 @@
 #include <time.h>
 
 #include <cerrno>
-#include <cmath>
 
 #include "platform/machine/clock.h"
 #include "platform/machine/wait.h"
@@ -25,8 +24,8 @@ double RealClock::Monotonic() {
 
 void RealClock::SleepFor(double seconds) {
   if (seconds <= 0) return;
-  timespec left{static_cast<time_t>(seconds),
-                static_cast<long>((seconds - std::floor(seconds)) * 1e9)};
+  auto whole = static_cast<time_t>(seconds);
+  timespec left{whole, static_cast<long>((seconds - static_cast<double>(whole)) * 1e9)};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
 }

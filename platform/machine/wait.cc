@@ -3,7 +3,6 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -82,14 +81,23 @@ void PrepareForChild() {
 
 namespace {
 
+// Milliseconds rounded up, so that a poll never wakes before its deadline;
+// a wait longer than poll can count (an endless one) has no time-out.
+int PollTimeout(double seconds) {
+  if (seconds <= 0) return 0;
+  double milliseconds = seconds * 1000;
+  if (!(milliseconds < std::numeric_limits<int>::max())) return -1;
+  int whole = static_cast<int>(milliseconds);
+  return whole < milliseconds ? whole + 1 : whole;
+}
+
 // Polls polled and the open ones of inputs for reading, for at most seconds;
 // false when the poll failed.
 bool PollWithInputs(std::vector<pollfd>& polled, std::span<const int> inputs, double seconds) {
   for (int input : inputs) {
     if (input >= 0) polled.push_back(pollfd{input, POLLIN, 0});
   }
-  int timeout = seconds <= 0 ? 0 : static_cast<int>(std::ceil(seconds * 1000));
-  return poll(polled.data(), polled.size(), timeout) >= 0;
+  return poll(polled.data(), polled.size(), PollTimeout(seconds)) >= 0;
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include "dropfiles/callinfo_bbs.h"
 #include "dropfiles/chain_txt.h"
@@ -215,6 +221,33 @@ TEST(NumberTextTest, PlainDecimalInItsShortestForm) {
     EXPECT_EQ(NumberWithBlank(c.value), c.withBlank);
   }
   EXPECT_EQ(NumberText(1.7976931348623157e308).size(), 309u);
+}
+
+// The standard library's shortest plain form is the reference: the largest
+// and smallest doubles, values whose shortest digits sit at a rounding
+// boundary, and doubles of every magnitude drawn from their bits.
+TEST(NumberTextTest, MatchesTheStandardShortestPlainFormOfAnyDouble) {
+  auto reference = [](double value) {
+    char text[400];
+    return std::string(text, std::to_chars(text, text + sizeof text, value,
+                                           std::chars_format::fixed).ptr);
+  };
+  std::vector<double> values = {5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,
+                                0.3, 1.0 / 3, 2.0 / 3, 9007199254740993.0, 123456789012345678.0,
+                                1e23, 9.999999999999999e22, 5e-7, 0.000123, 1e15, 1e16, 1e17,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 bits(22);
+  while (values.size() < 20000) {
+    double value = std::bit_cast<double>(bits());
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  for (double value : values) {
+    SCOPED_TRACE(reference(value));
+    EXPECT_EQ(NumberText(value), reference(value));
+    EXPECT_EQ(NumberText(-value), reference(-value));
+  }
 }
 
 TEST_F(LinesBackTest, WholeNumbersGoBackInPlainDecimal) {

@@ -27,7 +27,8 @@ if command -v dpkg-shlibdeps >/dev/null; then
   contents=$(dpkg-deb -c "$deb")
   [[ $contents == *" ./usr/bin/reelix"$'\n'* ]] || { echo "no usr/bin/reelix in $deb"; status=1; }
   depends=$(dpkg-deb -f "$deb" Depends)
-  for library in libncursesw6 libtelnet2 libstdc++6 libc6; do
+  # The door carries its own C++ runtime, so libstdc++6 is no dependency.
+  for library in libncursesw6 libtelnet2 libc6; do
     [[ $depends == *"$library"* ]] || { echo "Depends lacks $library: $depends"; status=1; }
   done
   [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || { echo "no maintainer"; status=1; }

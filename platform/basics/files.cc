@@ -108,21 +108,6 @@ void CloseChecked(FileDescriptor& file, const std::string& resolved) {
   if (close(fd) != 0 && errno != EINTR) RaiseFileError(errno, resolved);
 }
 
-// Writes every byte; false with errno set when the system refuses.
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 off_t RecordOffset(int64_t recordLength, int64_t recordNumber) {
   if (recordLength <= 0 || recordNumber < 1 ||
       recordNumber > std::numeric_limits<off_t>::max() / recordLength) {
@@ -252,6 +237,20 @@ int OpenForAppending(const std::string& resolved) {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
 
 std::string ResolvePath(const std::string& path) {
   if (path.empty() || Exists(path)) return path;

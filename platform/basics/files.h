@@ -63,6 +63,10 @@ class TextFileReader {
 // Reads up to count bytes from the start of a file.
 std::string ReadFilePrefix(const std::string& path, size_t count);
 
+// Writes every byte to fd, again after an interrupted or partial write;
+// false with errno set when the system refuses.
+bool WriteAll(int fd, std::string_view bytes);
+
 // Replaces a file whole: the contents go to a new file of a random name
 // beside it, which is renamed over the name, so a failed write leaves the
 // original intact. The file is the one the path's first read found (a link

@@ -30,20 +30,6 @@ namespace {
 // door until someone opens its other end.
 constexpr int kOpenFlags = O_NONBLOCK | O_CLOEXEC;
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 SharedFileLock::SharedFileLock(const std::string& path) {

@@ -28,8 +28,8 @@ int RunDoor(int argc, char** argv, const DoorCommand& command, const std::functi
     return std::cout ? 0 : 1;  // a help that could not be written is no success
   }
   // The sysop's side of a call: no configuration, no call of its own.
-  if (line.attach) return AttachToCall(*line.attach, line.user, std::cerr);
-  if (line.nodes) return ListCalls(line.user, std::cout, std::cerr);
+  if (line.attach) return AttachToCall(command.name, *line.attach, line.user, std::cerr);
+  if (line.nodes) return ListCalls(command.name, line.user, std::cout, std::cerr);
   SetCommandLine(line);
   RealServices machine;
   if (line.check) {

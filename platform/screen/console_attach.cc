@@ -202,10 +202,10 @@ Outcome Watch(int fd, ConsoleMessageReader& reader, NcursesConsole& console) {
 
 }  // namespace
 
-int AttachToCall(const std::string& node, const std::string& user, std::ostream& err) {
+int AttachToCall(const std::string& program, const std::string& node, const std::string& user, std::ostream& err) {
   const Directory directory = RunDirectoryOf(user);
   if (directory.path.empty()) {
-    err << "reelix: no call to attach to: " << directory.whyNot << "\n";
+    err << program << ": no call to attach to: " << directory.whyNot << "\n";
     return 1;
   }
   std::string socketName = node.empty() ? "" : SocketName(node);
@@ -215,21 +215,21 @@ int AttachToCall(const std::string& node, const std::string& user, std::ostream&
       if (AskListing(directory.path, name)) live.push_back(name);
     }
     if (live.size() != 1) {
-      err << (live.empty() ? "reelix: no call to attach to\n"
-                           : "reelix: more than one call; name its node (see reelix --nodes)\n");
+      err << (live.empty() ? program + ": no call to attach to\n"
+                           : program + ": more than one call; name its node (see " + program + " --nodes)\n");
       return 1;
     }
     socketName = live.front();
   }
   const int fd = Greet(directory.path, socketName, true);
   if (fd < 0) {
-    err << "reelix: node " << NodeName(socketName) << " has no call\n";
+    err << program << ": node " << NodeName(socketName) << " has no call\n";
     return 1;
   }
   ConsoleMessageReader reader;
   ConsoleMessage answer;
   if (!Receive(fd, reader, answer, kAnswerPatienceMs) || answer.type != ConsoleMessageType::Accepted) {
-    err << "reelix: node " << NodeName(socketName) << " refused the console"
+    err << program << ": node " << NodeName(socketName) << " refused the console"
         << (answer.type == ConsoleMessageType::Refused ? ": " + answer.payload : std::string()) << "\n";
     close(fd);
     return 1;
@@ -237,7 +237,7 @@ int AttachToCall(const std::string& node, const std::string& user, std::ostream&
   std::string whyNot;
   std::unique_ptr<NcursesConsole> console = NcursesConsole::Open(STDIN_FILENO, STDOUT_FILENO, whyNot);
   if (console == nullptr) {
-    err << "reelix: the call's console cannot be drawn here: " << whyNot << "\n";
+    err << program << ": the call's console cannot be drawn here: " << whyNot << "\n";
     close(fd);
     return 1;
   }
@@ -245,16 +245,16 @@ int AttachToCall(const std::string& node, const std::string& user, std::ostream&
   close(fd);
   console.reset();  // leaves the last frame on the terminal
   if (outcome == Outcome::Lost) {
-    err << "reelix: the connection to node " << NodeName(socketName) << " was lost\n";
+    err << program << ": the connection to node " << NodeName(socketName) << " was lost\n";
     return 1;
   }
   return 0;
 }
 
-int ListCalls(const std::string& user, std::ostream& out, std::ostream& err) {
+int ListCalls(const std::string& program, const std::string& user, std::ostream& out, std::ostream& err) {
   const Directory directory = RunDirectoryOf(user);
   if (directory.path.empty()) {
-    err << "reelix: no calls to list: " << directory.whyNot << "\n";
+    err << program << ": no calls to list: " << directory.whyNot << "\n";
     return 1;
   }
   for (const std::string& name : SocketNames(directory.path)) {

@@ -33,7 +33,7 @@ void Say(const std::string& text, int16_t fg, int16_t row, int16_t lineEnd) {
 // Markup characters in what the caller typed must not colour it: the caller
 // confirms, and is told about, the name exactly as typed.
 bool HoldsMarkup(const std::string& text) {
-  return text.find_first_of("@^|~`{}") != std::string::npos;
+  return text.find_first_of(lintel::kMarkupCharacters) != std::string::npos;
 }
 
 void SayAsTyped(const std::string& text, int16_t fg, PrintOptions options) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "lintel/console/console_state.h"
+#include "lintel/console/door_print.h"
 
 namespace lintel {
 
@@ -29,6 +30,12 @@ struct Markup {
 // In the order they are searched.
 constexpr std::array<Markup, 7> kMarkup = {
     {{'@', 11}, {'^', 12}, {'|', 13}, {'~', 9}, {'`', 10}, {'{', 14}, {'}', 15}}};
+static_assert([] {
+  for (size_t i = 0; i < kMarkup.size(); ++i) {
+    if (kMarkup[i].ch != kMarkupCharacters[i]) return false;
+  }
+  return kMarkup.size() == kMarkupCharacters.size();
+}(), "kMarkupCharacters names the markup a print colours by");
 
 // The colour sequence for f on b, correcting both to what the caller gets.
 std::string ColourStep(int16_t& f, int16_t& b, bool colour) {

@@ -4,14 +4,15 @@
 #include <charconv>
 #include <utility>
 
+#include "lintel/console/door_print.h"
+#include "platform/basics/text_helpers.h"
+
 namespace lintel {
 
 namespace {
 
-// The markup characters DoorPrint colours by; a name holding a pair of them
-// would recolour the bulletin and lose the characters.
-constexpr std::string_view kMarkupCharacters = "@^|~`{}";
-
+// A name holding a pair of markup characters would recolour the bulletin
+// and lose the characters.
 bool Unsafe(unsigned char c) {
   return c < 32 || c == 127 ||
          kMarkupCharacters.find(static_cast<char>(c)) != std::string_view::npos;
@@ -34,14 +35,8 @@ std::string SafeBulletinText(std::string_view text, size_t maxLength) {
   for (char c : text) {
     if (!Unsafe(static_cast<unsigned char>(c))) safe += c;
   }
-  size_t first = safe.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  safe = safe.substr(first, safe.find_last_not_of(' ') - first + 1);
-  if (safe.size() > maxLength) {
-    safe.resize(maxLength);
-    safe.erase(safe.find_last_not_of(' ') + 1);
-  }
-  return safe;
+  safe = Trim(safe);
+  return safe.size() > maxLength ? Trim(std::string_view(safe).substr(0, maxLength)) : safe;
 }
 
 std::string SafeScoreName(std::string_view name) {

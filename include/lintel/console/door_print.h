@@ -6,8 +6,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace lintel {
+
+// The characters colour markup is made of, in the order a print looks for
+// them: a pair of one colours the text between. Markup has no escape, so
+// text that must show these characters as they are is printed raw.
+inline constexpr std::string_view kMarkupCharacters = "@^|~`{}";
 
 // Every argument is by reference: text takes the case change, fg and bg the
 // colour corrections and markup colour, so callers set each one afresh.

@@ -116,12 +116,6 @@ off_t RecordOffset(int64_t recordLength, int64_t recordNumber) {
   return static_cast<off_t>((recordNumber - 1) * recordLength);
 }
 
-mode_t NewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0644 & ~mask;
-}
-
 [[noreturn]] void RaiseReplaced(const FileIdentity& file, const struct stat& now) {
   const char* why = S_ISLNK(now.st_mode) ? ": replaced by a link during the call"
                                          : ": replaced by another file during the call";
@@ -237,6 +231,26 @@ int OpenForAppending(const std::string& resolved) {
 }
 
 }  // namespace
+
+mode_t NewFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0644 & ~mask;
+}
+
+bool ReadUpTo(int fd, size_t count, std::string& bytes) {
+  bytes.assign(count, '\0');
+  size_t got = 0;
+  while (got < count) {
+    ssize_t n = read(fd, bytes.data() + got, count - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  bytes.resize(got);
+  return true;
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -386,16 +400,8 @@ void TextFileReader::Close() {
 
 std::string ReadFilePrefix(const std::string& path, size_t count) {
   FileDescriptor file{OpenForReading(path, ResolvePath(path))};
-  std::string bytes(count, '\0');
-  size_t got = 0;
-  while (got < count) {
-    ssize_t n = read(file.fd, bytes.data() + got, count - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RaiseRunTimeError(ErrorCodeForErrno(errno));
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  bytes.resize(got);
+  std::string bytes;
+  if (!ReadUpTo(file.fd, count, bytes)) RaiseRunTimeError(ErrorCodeForErrno(errno));
   return bytes;
 }
 

@@ -6,6 +6,8 @@
 // Every failure is raised as a run-time error with the error table's code.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -62,6 +64,13 @@ class TextFileReader {
 
 // Reads up to count bytes from the start of a file.
 std::string ReadFilePrefix(const std::string& path, size_t count);
+
+// The mode a new file takes: 0644 less the umask.
+mode_t NewFileMode();
+
+// Reads fd until count bytes or its end into bytes, again after an
+// interrupted read; false with errno set when the system refuses.
+bool ReadUpTo(int fd, size_t count, std::string& bytes);
 
 // Writes every byte to fd, again after an interrupted or partial write;
 // false with errno set when the system refuses.

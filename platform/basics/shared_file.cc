@@ -54,35 +54,20 @@ std::string ReadSharedFile(const std::string& path, size_t limit) {
   int fd = open(resolved.c_str(), O_RDONLY | kOpenFlags);
   if (fd < 0 && errno == ENOENT) return "";
   if (fd < 0) RaiseAbout(errno, resolved);
-  std::string bytes(limit, '\0');
-  size_t got = 0;
-  while (got < limit) {
-    ssize_t n = read(fd, bytes.data() + got, limit - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int error = errno;
-      close(fd);
-      RaiseAbout(error, resolved);
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
+  std::string bytes;
+  if (!ReadUpTo(fd, limit, bytes)) {
+    int error = errno;
+    close(fd);
+    RaiseAbout(error, resolved);
   }
   close(fd);
-  bytes.resize(got);
   return bytes;
 }
 
 void WriteSharedFile(const std::string& path, std::string_view contents) {
   const std::string resolved = ResolvePath(path);
-  mode_t mode = 0644;
   struct stat st;
-  if (stat(resolved.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode &= ~mask;
-  }
+  const mode_t mode = stat(resolved.c_str(), &st) == 0 ? st.st_mode & 07777 : NewFileMode();
   std::string temporary = resolved + ".tmpXXXXXX";
   int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) RaiseAbout(errno, resolved);

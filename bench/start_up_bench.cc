@@ -5,12 +5,9 @@
 // moment the pty's master can be read; then the program is killed. The two
 // take turns so that machine load hits both alike.
 // Usage: start_up_bench RUNS DOOR FLOOR
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -51,18 +48,9 @@ long PageFaults(pid_t pid) {
 FirstByte MeasureFirstByte(const std::string& program, const std::vector<std::string>& args) {
   e2e::DoorDirectory directory;
   e2e::MakeRemoteCall(directory);
-  int master = -1;
-  int slave = -1;
-  char slavePath[256];
-  e2e::Require(openpty(&master, &slave, slavePath, nullptr, nullptr) == 0, "openpty");
-  fcntl(master, F_SETFD, FD_CLOEXEC);
-  fcntl(slave, F_SETFD, FD_CLOEXEC);
-  termios raw{};
-  e2e::Require(tcgetattr(slave, &raw) == 0, "tcgetattr");
-  cfmakeraw(&raw);
-  e2e::Require(tcsetattr(slave, TCSANOW, &raw) == 0, "tcsetattr");
+  const auto [master, slave, slavePath] = e2e::OpenRawPty();
   std::vector<std::string> env = e2e::EnvironmentWithout("LINTEL_COM");
-  env.push_back(std::string("LINTEL_COM1=") + slavePath);
+  env.push_back("LINTEL_COM1=" + slavePath);
 
   double start = bench::MonotonicSeconds();
   pid_t pid = e2e::StartDoor(directory, program, args, env, [](int devNull, int log) {

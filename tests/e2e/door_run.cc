@@ -2,9 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <pty.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "e2e/door_start.h"
@@ -43,23 +41,15 @@ void LeaveHangUpSignals(HostSignals leftAt) {
 DoorRun::DoorRun(const DoorDirectory& door, const std::vector<std::string>& args,
                  const DoorRunOptions& options)
     : CallerEnd(door.LogPath().string()) {
-  int master = -1;
-  char slavePath[256];
-  Require(openpty(&master, &slave_, slavePath, nullptr, nullptr) == 0, "openpty");
-  // The door must hold no copy of the master, or closing it would not hang up.
-  fcntl(master, F_SETFD, FD_CLOEXEC);
-  fcntl(slave_, F_SETFD, FD_CLOEXEC);
-  termios raw{};
-  Require(tcgetattr(slave_, &raw) == 0, "tcgetattr");
-  cfmakeraw(&raw);
-  Require(tcsetattr(slave_, TCSANOW, &raw) == 0, "tcsetattr");
+  const RawPty pty = OpenRawPty();
+  slave_ = pty.slave;
 
   const int slave = slave_;
   const bool onStdio = options.callerOnStdio;
   const int handed = options.handed;
   const int handedAt = options.handedAt;
   const HostSignals hostSignals = options.hostSignals;
-  pid_t pid = StartDoor(door, options.program, args, DoorEnvironment(slavePath, options),
+  pid_t pid = StartDoor(door, options.program, args, DoorEnvironment(pty.path, options),
                         [slave, onStdio, handed, handedAt, hostSignals](int devNull, int log) {
                           if (onStdio) {
                             // The caller's pty is everything the door was given, as under a host.
@@ -76,7 +66,7 @@ DoorRun::DoorRun(const DoorDirectory& door, const std::vector<std::string>& args
                           else if (handed >= 0) dup2(handed, handedAt);
                           LeaveHangUpSignals(hostSignals);
                         });
-  Watch(pid, master);
+  Watch(pid, pty.master);
 }
 
 DoorRun::~DoorRun() {

@@ -1,6 +1,8 @@
 #include "e2e/door_start.h"
 
 #include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +28,20 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 void Require(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+RawPty OpenRawPty() {
+  RawPty pty;
+  char path[256];
+  Require(openpty(&pty.master, &pty.slave, path, nullptr, nullptr) == 0, "openpty");
+  pty.path = path;
+  fcntl(pty.master, F_SETFD, FD_CLOEXEC);
+  fcntl(pty.slave, F_SETFD, FD_CLOEXEC);
+  termios raw{};
+  Require(tcgetattr(pty.slave, &raw) == 0, "tcgetattr");
+  cfmakeraw(&raw);
+  Require(tcsetattr(pty.slave, TCSANOW, &raw) == 0, "tcsetattr");
+  return pty;
 }
 
 std::vector<std::string> EnvironmentWithout(std::string_view prefix) {

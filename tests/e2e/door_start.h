@@ -17,6 +17,16 @@ namespace e2e {
 // Throws with errno's text when a set-up step failed.
 void Require(bool ok, const char* what);
 
+// The line a door is started on: a pty in raw mode (bytes as the program
+// wrote them), both ends close-on-exec so that the door holds no copy of the
+// master and closing it hangs up; path is the slave's name.
+struct RawPty {
+  int master = -1;
+  int slave = -1;
+  std::string path;
+};
+RawPty OpenRawPty();
+
 // The test's own environment without the settings whose names start with prefix.
 std::vector<std::string> EnvironmentWithout(std::string_view prefix);
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install into a staging directory (DESTDIR and --prefix honoured)
-# lays out the binary, the man page and the documentation with the examples;
-# cpack -G DEB packs the same files with the libraries the binary needs.
+# lays out the binary, the man page and the documentation with the examples.
+# (What the packages hold is tests/packaging/package_test.sh's.)
 # Arguments: the build directory.
 set -euo pipefail
 build=$1
@@ -21,18 +21,4 @@ for program in bin/reelix share/doc/reelix/examples/door/REELIX_4.BAT \
   [ -x "$stage/root/opt/reelix/$program" ] || { echo "not executable: $program"; status=1; }
 done
 
-if command -v dpkg-shlibdeps >/dev/null; then
-  cpack -G DEB -B "$stage/package" --config "$build/CPackConfig.cmake" >/dev/null 2>&1
-  deb=$(ls "$stage"/package/reelix_4.0_*.deb)
-  contents=$(dpkg-deb -c "$deb")
-  [[ $contents == *" ./usr/bin/reelix"$'\n'* ]] || { echo "no usr/bin/reelix in $deb"; status=1; }
-  depends=$(dpkg-deb -f "$deb" Depends)
-  # The door carries its own C++ runtime, so libstdc++6 is no dependency.
-  for library in libncursesw6 libtelnet2 libc6; do
-    [[ $depends == *"$library"* ]] || { echo "Depends lacks $library: $depends"; status=1; }
-  done
-  [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || { echo "no maintainer"; status=1; }
-else
-  echo "dpkg-shlibdeps missing: scripts/install-deps installs it"; status=1
-fi
 exit $status

@@ -4,8 +4,8 @@
 # where it was installed), each public header compiled alone, and the door
 # author's guide's first door built in a scratch directory once with
 # find_package(Lintel) and once with pkg-config, then run; examples/topten
-# built from the kit and played on a pty. The liblintel-dev
-# package holds the same kit, its library not stripped of its symbols.
+# built from the kit and played on a pty. (What the liblintel-dev package
+# holds is tests/packaging/package_test.sh's.)
 # Arguments: the build directory, the source directory.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -108,24 +108,4 @@ else
   fail "examples/topten does not build from the installed kit"
 fi
 
-if command -v dpkg-deb >/dev/null; then
-  cpack -G DEB -B "$stage/package" --config "$build/CPackConfig.cmake" >/dev/null 2>&1
-  deb=$(ls "$stage"/package/liblintel-dev_4.0_*.deb)
-  contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-  for file in usr/include/lintel/lifecycle/run_door.h usr/include/lintel/console/door_print.h \
-      "usr/lib/.*liblintel.a" "usr/lib/.*cmake/Lintel/LintelConfig.cmake" \
-      "usr/lib/.*cmake/Lintel/LintelConfigVersion.cmake" "usr/lib/.*cmake/Lintel/LintelTargets.cmake" \
-      "usr/lib/.*pkgconfig/lintel.pc" usr/share/doc/liblintel-dev/lintel.md; do
-    grep -qx "\./$file" <<<"$contents" || fail "liblintel-dev lacks $file"
-  done
-  [[ $(dpkg-deb -f "$deb" Section) == libdevel ]] || fail "liblintel-dev is not in libdevel"
-  [[ $contents == *usr/bin/reelix* ]] && fail "liblintel-dev holds the door"
-  door_contents=$(dpkg-deb -c "$(ls "$stage"/package/reelix_4.0_*.deb)")
-  [[ $door_contents == *liblintel* || $door_contents == *include/lintel* ]] && fail "reelix holds the kit"
-  dpkg-deb -x "$deb" "$stage/unpacked"
-  symbols=$(nm -C "$(find "$stage/unpacked" -name liblintel.a)")
-  [[ $symbols == *" T lintel::RunDoor("* ]] || fail "the packaged liblintel.a lacks RunDoor"
-else
-  fail "dpkg-deb missing: scripts/install-deps installs it"
-fi
 exit $status

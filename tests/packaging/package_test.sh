@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # scripts/package, in a scratch build directory: lintian finds no error and no
 # warning in any package it makes, each package's changelog names the
-# package's version, and the packaged door is hardened as Debian builds are
+# package's version, the door's package holds the door with the libraries it
+# needs and the kit's the kit (its library not stripped of its symbols),
+# neither the other's, and the packaged door is hardened as Debian builds are
 # (PIE, RELRO with bind-now, stack protector, fortified calls). Without
 # lintian the rest is checked and the test reports itself skipped (77).
 # Arguments: the source directory.
@@ -42,6 +44,33 @@ while read -r deb; do
     echo "$package: no usr/share/doc/$package/changelog.gz"; status=1
   fi
 done <<<"$debs"
+
+for package in reelix liblintel-dev; do
+  [ -d "$work/$package" ] || { echo "scripts/package made no $package"; exit 1; }
+done
+door_deb=$(grep '/reelix_[^/]*\.deb$' <<<"$debs")
+kit_deb=$(grep '/liblintel-dev_[^/]*\.deb$' <<<"$debs")
+depends=$(dpkg-deb -f "$door_deb" Depends)
+# The door carries its own C++ runtime, so libstdc++6 is no dependency.
+for library in libncursesw6 libtelnet2 libc6; do
+  [[ $depends == *"$library"* ]] || { echo "reelix's Depends lacks $library: $depends"; status=1; }
+done
+[ -n "$(dpkg-deb -f "$door_deb" Maintainer)" ] || { echo "reelix has no maintainer"; status=1; }
+door_contents=$(dpkg-deb -c "$door_deb")
+[[ $door_contents == *liblintel* || $door_contents == *include/lintel* ]] &&
+  { echo "reelix holds the kit"; status=1; }
+kit_contents=$(dpkg-deb -c "$kit_deb" | awk '{print $6}')
+for file in usr/include/lintel/lifecycle/run_door.h usr/include/lintel/console/door_print.h \
+    "usr/lib/.*liblintel.a" "usr/lib/.*cmake/Lintel/LintelConfig.cmake" \
+    "usr/lib/.*cmake/Lintel/LintelConfigVersion.cmake" "usr/lib/.*cmake/Lintel/LintelTargets.cmake" \
+    "usr/lib/.*pkgconfig/lintel.pc" usr/share/doc/liblintel-dev/lintel.md \
+    usr/share/doc/liblintel-dev/examples/topten/main.cc; do
+  grep -qx "\./$file" <<<"$kit_contents" || { echo "liblintel-dev lacks $file"; status=1; }
+done
+[[ $(dpkg-deb -f "$kit_deb" Section) == libdevel ]] || { echo "liblintel-dev is not in libdevel"; status=1; }
+[[ $kit_contents == *usr/bin/reelix* ]] && { echo "liblintel-dev holds the door"; status=1; }
+symbols=$(nm -C "$(find "$work/liblintel-dev" -name liblintel.a)")
+[[ $symbols == *" T lintel::RunDoor("* ]] || { echo "the packaged liblintel.a lacks RunDoor"; status=1; }
 
 door=$work/reelix/usr/bin/reelix
 if [ ! -f "$door" ]; then
